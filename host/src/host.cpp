@@ -7,6 +7,7 @@
 
 #include "gateway/host_interface.h"
 #include "message_log.h"
+#include "layout.h"
 #include "stack.h"
 
 namespace ovrin::host {
@@ -104,7 +105,7 @@ CallResult Host::call_number(int number, std::vector<Value> args, int nout) {
       laid_out = false;
       break;
     }
-    lay_out(args[i], offset);
+    lay_out(args[i], stack_ + offset);
   }
 
   if (laid_out) {

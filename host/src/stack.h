@@ -38,14 +38,6 @@ int *null_header();
 
 int *header_at(std::int64_t offset);
 
-// Words a value occupies in the host's formats, or -1 when it could never
-// fit (sizes beyond the stack).
-std::int64_t words_needed(const Value &v);
-// Lays `v` out at `offset`, which has words_needed(v) free words.
-void lay_out(const Value &v, std::int64_t offset);
-// Reads a value back from its header.
-Value read_back(const int *header);
-
 // Reserves `words` at the top for variable `number`; -1 when it does not fit.
 std::int64_t reserve(int number, std::int64_t words);
 

@@ -1,0 +1,38 @@
+// A malformed system file: names the file, the line and the field.
+#ifndef OVRIN_FORMATS_FORMAT_ERROR_H
+#define OVRIN_FORMATS_FORMAT_ERROR_H
+
+#include <stdexcept>
+#include <string>
+
+namespace ovrin::formats {
+
+class FormatError : public std::runtime_error {
+ public:
+  FormatError(std::string file, int line, std::string field, const std::string &what)
+      : std::runtime_error(describe(file, line, field, what)),
+        file_(std::move(file)),
+        line_(line),
+        field_(std::move(field)) {}
+
+  const std::string &file() const { return file_; }
+  int line() const { return line_; }  // 0 when unknown
+  const std::string &field() const { return field_; }
+
+ private:
+  static std::string describe(const std::string &file, int line, const std::string &field,
+                              const std::string &what) {
+    std::string s = file;
+    if (line > 0) s += ":" + std::to_string(line);
+    if (!field.empty()) s += ": field \"" + field + "\"";
+    return s + ": " + what;
+  }
+
+  std::string file_;
+  int line_;
+  std::string field_;
+};
+
+}  // namespace ovrin::formats
+
+#endif
