@@ -1,7 +1,9 @@
-// Placeholder until the interface function is built.
-#include "gateway/not_available.h"
+// y = <type>(x, p) for the thirteen host functions named after a membership
+// type: the name the host called is the type evaluated.
+#include "gateway/membership_gateway.h"
 #include "ovrin.h"
 
 extern "C" int inter_anymf(const char *fname) {
-  return ovrin::gateway::refuse_not_available(fname);
+  return ovrin::gateway::evaluate_membership_call(fname,
+                                                  ovrin::gateway::TypeNameSource::FunctionName);
 }

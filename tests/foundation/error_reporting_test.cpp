@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "foundation/error_table.h"
 #include "support/host_testing.h"
 
@@ -45,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Codes outside the table, negative ones included, show the fallback.
         CodeCase{2, "UNKNOW ERROR -> PLEASE REPORT mailto:" + kContact},
         CodeCase{-1, "UNKNOW ERROR -> PLEASE REPORT mailto:" + kContact},
-        CodeCase{3000, "UNKNOW ERROR -> PLEASE REPORT mailto:" + kContact}));
+        CodeCase{3000, "UNKNOW ERROR -> PLEASE REPORT mailto:" + kContact}),
+    [](const auto &p) {
+      return (p.param.code < 0 ? "minus" : "code") + std::to_string(std::abs(p.param.code));
+    });
 
 TEST(ErrorMessage, PercentSignsInTheTextAreNotFormatted) {
   // The reporter passes the text as data, never as a format.
