@@ -87,6 +87,7 @@ void extreme_of_maximum(const double *x, std::int64_t n, const double *mu, doubl
 
 bool defuzzify(Method method, const double *x, std::int64_t n, const double *mu,
                double &result, ErrorSink &sink) {
+  if (!is_mamdani_method(method)) return fail(sink, kUnknownMethod);
   // Without a single point there is no area, and the maximum methods would
   // have no first point to start from.
   if (n <= 0) return fail(sink, kZeroArea);

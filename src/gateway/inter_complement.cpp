@@ -1,7 +1,18 @@
-// Placeholder until the interface function is built.
-#include "gateway/not_available.h"
+// y = complement(x, class) or y = complement(x, class, p).
+#include "gateway/operator_gateway.h"
+#include "operators/complement.h"
+#include "operators/operator_classes.h"
 #include "ovrin.h"
 
 extern "C" int inter_complement(const char *fname) {
-  return ovrin::gateway::refuse_not_available(fname);
+  using namespace ovrin;
+  static constexpr gateway::OperatorGateway kGateway{
+      operators::complement_by_name,
+      [](const char *class_name) {
+        return gateway::selects_parametrised_class(class_name, operators::kComplementNames);
+      },
+      "This complement class need a row vector of parameters.",
+      gateway::ResultShape::SameAsGrades,
+  };
+  return gateway::run_operator_gateway(fname, kGateway);
 }

@@ -7,6 +7,9 @@
 // false after raising the one failure message into `sink`; y is then
 // untouched (unknown class, bad parameter) or partial (a zero denominator:
 // the rows before it in the fold order are combined).
+//
+// With no operand column (n <= 0) x is not read and every row gets the
+// neutral element, 1 for a t-norm and 0 for an s-norm.
 #ifndef OVRIN_OPERATORS_NORMS_H
 #define OVRIN_OPERATORS_NORMS_H
 
