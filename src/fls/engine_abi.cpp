@@ -1,0 +1,45 @@
+// flsengine_: the inference engine with every argument by address, its
+// 32-bit counts widened once here and the host's error channel as the sink.
+#include "fls/engine.h"
+#include "foundation/error_sink.h"
+#include "ovrin.h"
+
+namespace {
+// A count of 0 or less runs no loop over it.
+std::int64_t count(const int *n) { return *n > 0 ? *n : 0; }
+}  // namespace
+
+extern "C" void flsengine_(const double *samples, const int *fls_codes, const double *fls_params,
+                           const double *rule_weights, const int *rule_codes,
+                           const double *output_ranges, const double *antecedent_params,
+                           const double *consequent_params, const int *consequent_width,
+                           const int *resolution, const int *nin, const int *nout,
+                           const int *nrules, const int *nsamples, double *term_grades,
+                           double *firing_strengths, double *sugeno_work, double *mamdani_work,
+                           const int *max_resolution, double *outputs, int *ierr) {
+  ovrin::fls::EncodedSystem system;
+  system.fls_codes = fls_codes;
+  system.fls_params = fls_params;
+  system.rule_weights = rule_weights;
+  system.rule_codes = rule_codes;
+  system.output_ranges = output_ranges;
+  system.antecedent_params = antecedent_params;
+  system.consequent_params = consequent_params;
+  system.consequent_width = *consequent_width;
+  system.nin = count(nin);
+  system.nout = count(nout);
+  system.nrules = count(nrules);
+
+  ovrin::fls::EngineArrays arrays;
+  arrays.samples = samples;
+  arrays.nsamples = count(nsamples);
+  arrays.resolution = resolution;
+  arrays.max_resolution = count(max_resolution);
+  arrays.term_grades = term_grades;
+  arrays.firing_strengths = firing_strengths;
+  arrays.sugeno_work = sugeno_work;
+  arrays.mamdani_work = mamdani_work;
+  arrays.outputs = outputs;
+
+  *ierr = ovrin::fls::run_engine(system, arrays, ovrin::host_error_sink()) ? 0 : 1;
+}
