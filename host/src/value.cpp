@@ -135,7 +135,8 @@ void Value::set_field(std::string_view name, Value v) {
   // Values must line up with names: drop names that have no value.
   names.resize(std::min(names.size(), items_.size()));
   names.emplace_back(name);
-  header = strings(1, static_cast<int>(names.size()), std::move(names));
+  const int count = static_cast<int>(names.size());  // before names is moved from
+  header = strings(1, count, std::move(names));
   items_.push_back(std::move(v));
 }
 
@@ -145,7 +146,8 @@ void Value::remove_field(std::string_view name) {
   if (i == 0) return;
   std::vector<std::string> names = items_[0].texts();
   names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
-  items_[0] = strings(1, static_cast<int>(names.size()), std::move(names));
+  const int count = static_cast<int>(names.size());  // before names is moved from
+  items_[0] = strings(1, count, std::move(names));
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
