@@ -1,0 +1,54 @@
+// The library's host functions as the command calls them: through the
+// embedded host, by name, exactly as a Scilab user would.
+#ifndef OVRIN_CLI_LIBRARY_H
+#define OVRIN_CLI_LIBRARY_H
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ovrin/host.h"
+
+namespace ovrin::cli {
+
+// A host function call that failed: the messages it raised, in order (the
+// library raises one; a host refusal is the host's own).
+class LibraryError : public std::runtime_error {
+ public:
+  explicit LibraryError(std::vector<std::string> messages);
+  const std::vector<std::string> &messages() const { return messages_; }
+
+ private:
+  std::vector<std::string> messages_;
+};
+
+struct Evaluation {
+  host::Value outputs;                // nsamples x nout
+  std::optional<host::Value> firing;  // nsamples x nrules, when asked for
+};
+
+class Library {
+ public:
+  explicit Library(host::EntryPoint entry) : host_(entry) {}
+
+  // flsencode(system): the seven encoded arrays.
+  std::vector<host::Value> encode(const host::Value &system);
+  // evalfls(samples, system[, resolution]).
+  Evaluation evaluate(const host::Value &samples, const host::Value &system,
+                      const std::optional<host::Value> &resolution, bool firing);
+  // Any host function with one result, by name.
+  host::Value function(const std::string &name, std::vector<host::Value> args);
+  // mfeval(points, type, parameters).
+  host::Value membership(const host::Value &points, const std::string &type,
+                         const host::Value &parameters);
+
+ private:
+  host::CallResult call(const std::string &name, std::vector<host::Value> args, int nout);
+
+  host::Host host_;
+};
+
+}  // namespace ovrin::cli
+
+#endif

@@ -1,0 +1,767 @@
+#include "formats/fis_system.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "formats/format_error.h"
+#include "formats/number_text.h"
+#include "src/foundation/name_match.h"
+
+namespace ovrin::formats {
+
+using host::Value;
+
+namespace {
+
+// ---- The conversion tables ------------------------------------------------
+
+// A name of ours and the FIS name it stands for (a complement has no FIS
+// name: "1 - x" only marks the one FIS has). Our names are tried in the
+// library's own order with its prefix rule, so that a description that the
+// library accepts is read here the same way.
+struct NamePair {
+  std::string_view ours;
+  std::string_view fis;  // empty: no FIS counterpart
+};
+
+constexpr std::array<NamePair, 6> kTNorms{{{"dubois", ""},
+                                           {"yager", ""},
+                                           {"dprod", ""},
+                                           {"eprod", ""},
+                                           {"aprod", "prod"},
+                                           {"min", "min"}}};
+constexpr std::array<NamePair, 6> kSNorms{{{"dubois", ""},
+                                           {"yager", ""},
+                                           {"dsum", ""},
+                                           {"esum", ""},
+                                           {"asum", "probor"},
+                                           {"max", "max"}}};
+constexpr std::array<NamePair, 3> kComplements{{{"one", "1 - x"}, {"yager", ""}, {"sugeno", ""}}};
+constexpr std::array<NamePair, 2> kImplications{{{"min", "min"}, {"prod", "prod"}}};
+constexpr std::array<NamePair, 3> kAggregations{
+    {{"max", "max"}, {"sum", "sum"}, {"probor", "probor"}}};
+constexpr std::array<NamePair, 7> kDefuzzMethods{{{"centroide", "centroid"},
+                                                  {"bisector", "bisector"},
+                                                  {"mom", "mom"},
+                                                  {"som", "som"},
+                                                  {"lom", "lom"},
+                                                  {"waver", "wtaver"},
+                                                  {"wsum", "wtsum"}}};
+
+// How a membership type's parameters travel between the two conventions.
+enum class Conversion { None, Gauss, Gauss2, Bell };
+
+struct MfKind {
+  std::string_view name;  // the same in both conventions
+  int parameters;         // 0: the number of inputs + 1 (linear)
+  Conversion conversion;
+};
+
+// In the library's order of trial (prefix rule).
+constexpr std::array<MfKind, 13> kMfKinds{{{"trimf", 3, Conversion::None},
+                                           {"trapmf", 4, Conversion::None},
+                                           {"gaussmf", 2, Conversion::Gauss},
+                                           {"gauss2mf", 4, Conversion::Gauss2},
+                                           {"sigmf", 2, Conversion::None},
+                                           {"psigmf", 4, Conversion::None},
+                                           {"dsigmf", 4, Conversion::None},
+                                           {"gbellmf", 3, Conversion::Bell},
+                                           {"pimf", 4, Conversion::None},
+                                           {"smf", 2, Conversion::None},
+                                           {"zmf", 2, Conversion::None},
+                                           {"constant", 1, Conversion::None},
+                                           {"linear", 0, Conversion::None}}};
+
+int parameter_count(const MfKind &kind, std::int64_t inputs) {
+  return kind.parameters > 0 ? kind.parameters : static_cast<int>(inputs + 1);
+}
+
+template <std::size_t N>
+const NamePair *ours_by_prefix(const std::string &name, const std::array<NamePair, N> &table) {
+  for (const auto &entry : table)
+    if (name_begins_with(name.c_str(), entry.ours)) return &entry;
+  return nullptr;
+}
+
+template <std::size_t N>
+const NamePair *by_fis_name(std::string_view name, const std::array<NamePair, N> &table) {
+  for (const auto &entry : table)
+    if (!entry.fis.empty() && entry.fis == name) return &entry;
+  return nullptr;
+}
+
+template <std::size_t N>
+std::string fis_names(const std::array<NamePair, N> &table) {
+  std::string s;
+  for (const auto &entry : table) {
+    if (entry.fis.empty()) continue;
+    if (!s.empty()) s += ", ";
+    s += "'" + std::string(entry.fis) + "'";
+  }
+  return s;
+}
+
+const MfKind *mf_kind_by_prefix(const std::string &name) {
+  for (const auto &kind : kMfKinds)
+    if (name_begins_with(name.c_str(), kind.name)) return &kind;
+  return nullptr;
+}
+
+const MfKind *mf_kind_by_fis_name(std::string_view name) {
+  for (const auto &kind : kMfKinds)
+    if (kind.name == name) return &kind;
+  return nullptr;
+}
+
+// Our Gaussian width is sigma * sqrt(2). Dividing back gives a sigma that
+// multiplies to exactly the same width whenever any double sigma does (both
+// operations are correctly rounded), so a system written and read again
+// evaluates to the same bits unless its width is no double sigma times
+// sqrt(2); then it comes back one unit in the last place away.
+const double kSqrt2 = std::sqrt(2.0);
+
+double width_from_sigma(double sigma) { return sigma * kSqrt2; }
+
+double sigma_from_width(double width) { return width / kSqrt2; }
+
+// ---- Reading ----------------------------------------------------------------
+
+struct Entry {
+  std::string value;
+  int line;
+};
+
+struct Section {
+  std::string name;
+  int line = 0;
+  std::map<std::string, Entry> keys;
+  std::vector<Entry> rules;  // [Rules] only
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+class FisReader {
+ public:
+  FisReader(std::string_view text, std::string source) : source_(std::move(source)) {
+    split_sections(text);
+  }
+
+  Value read();
+
+ private:
+  [[noreturn]] void fail(int line, const std::string &field, const std::string &what) const {
+    throw FormatError(source_, line, field, what);
+  }
+
+  void split_sections(std::string_view text);
+  const Section &section(const std::string &name, int referring_line) const;
+  const Entry &key(const Section &s, const std::string &name) const;
+  const Entry *optional_key(const Section &s, const std::string &name) const;
+  std::string text_value(const Section &s, const std::string &name) const;
+  std::int64_t count_value(const Section &s, const std::string &name) const;
+  std::vector<double> number_list(const Entry &e, const std::string &field,
+                                  std::string_view list) const;
+  Value variable(const std::string &section_name, int line, std::int64_t inputs) const;
+  Value membership_function(const Entry &e, const std::string &field,
+                            std::int64_t inputs) const;
+  Value rules(std::int64_t inputs, std::int64_t outputs, std::int64_t declared, bool mamdani) const;
+
+  std::string source_;
+  std::vector<Section> sections_;
+  std::map<std::string, std::size_t> section_index_;
+};
+
+void FisReader::split_sections(std::string_view text) {
+  int line_number = 0;
+  std::size_t start = 0;
+  Section *current = nullptr;
+  while (start <= text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view raw =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    ++line_number;
+
+    const std::string_view line = trim(raw);
+    if (line.empty() || line.front() == '#' || line.front() == '%') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') fail(line_number, "", "section header without its closing ']'");
+      std::string name;
+      for (char c : line.substr(1, line.size() - 2))
+        if (!is_blank(c)) name += c;  // "[Input 1]" is "[Input1]"
+      if (const auto it = section_index_.find(name); it != section_index_.end())
+        fail(line_number, "", "section [" + name + "] repeats the one of line " +
+                                  std::to_string(sections_[it->second].line));
+      section_index_.emplace(name, sections_.size());
+      sections_.push_back(Section{name, line_number, {}, {}});
+      current = &sections_.back();
+      continue;
+    }
+    if (current == nullptr) fail(line_number, "", "text before the first section");
+    if (current->name == "Rules") {
+      current->rules.push_back(Entry{std::string(line), line_number});
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) fail(line_number, "", "expected KEY=VALUE");
+    const std::string name(trim(line.substr(0, eq)));
+    if (name.empty()) fail(line_number, "", "a value without its key");
+    const auto [it, inserted] =
+        current->keys.emplace(name, Entry{std::string(trim(line.substr(eq + 1))), line_number});
+    if (!inserted)
+      fail(line_number, name, "repeats the key of line " + std::to_string(it->second.line));
+  }
+}
+
+const Section &FisReader::section(const std::string &name, int referring_line) const {
+  const auto it = section_index_.find(name);
+  if (it == section_index_.end()) fail(referring_line, "", "section [" + name + "] is missing");
+  return sections_[it->second];
+}
+
+const Entry *FisReader::optional_key(const Section &s, const std::string &name) const {
+  const auto it = s.keys.find(name);
+  return it == s.keys.end() ? nullptr : &it->second;
+}
+
+const Entry &FisReader::key(const Section &s, const std::string &name) const {
+  const Entry *e = optional_key(s, name);
+  if (e == nullptr) fail(s.line, name, "missing in section [" + s.name + "]");
+  return *e;
+}
+
+// A quoted text ('tipper'); a bare word is taken as it stands.
+std::optional<std::string> unquote(std::string_view v) {
+  if (v.empty() || v.front() != '\'') return std::string(v);
+  if (v.size() < 2 || v.back() != '\'') return std::nullopt;
+  v = v.substr(1, v.size() - 2);
+  if (v.find('\'') != std::string_view::npos) return std::nullopt;
+  return std::string(v);
+}
+
+std::string FisReader::text_value(const Section &s, const std::string &name) const {
+  const Entry &e = key(s, name);
+  const auto text = unquote(e.value);
+  if (!text) fail(e.line, name, "expected a text in single quotes, found " + e.value);
+  return *text;
+}
+
+// Counts are bounded far below the 32-bit range so that every size built
+// from them fits the host's matrices.
+constexpr std::int64_t kMaxCount = 1000000;
+
+std::int64_t FisReader::count_value(const Section &s, const std::string &name) const {
+  const Entry &e = key(s, name);
+  const auto v = parse_real(e.value);
+  if (!v || *v != std::trunc(*v) || *v < 0 || *v > static_cast<double>(kMaxCount))
+    fail(e.line, name, "expected a count from 0 to " + std::to_string(kMaxCount) + ", found " +
+                           e.value);
+  return static_cast<std::int64_t>(*v);
+}
+
+std::vector<double> FisReader::number_list(const Entry &e, const std::string &field,
+                                           std::string_view list) const {
+  list = trim(list);
+  if (list.size() < 2 || list.front() != '[' || list.back() != ']')
+    fail(e.line, field, "expected numbers in brackets, found " + std::string(list));
+  std::vector<double> values;
+  std::string token;
+  auto flush = [&] {
+    if (token.empty()) return;
+    const auto v = parse_real(token);
+    if (!v) fail(e.line, field, "\"" + token + "\" is not a number");
+    values.push_back(*v);
+    token.clear();
+  };
+  for (char c : list.substr(1, list.size() - 2)) {
+    if (is_blank(c) || c == ',')
+      flush();
+    else
+      token += c;
+  }
+  flush();
+  return values;
+}
+
+// Whether an output function may stand where it is used is the library's
+// check (it sees the rules); here only the parameters are converted.
+Value FisReader::membership_function(const Entry &e, const std::string &field,
+                                     std::int64_t inputs) const {
+  // 'name':'type',[p1 p2 ...]
+  const std::string_view v = e.value;
+  const std::size_t colon = v.find(':');
+  const std::size_t comma = colon == std::string_view::npos ? colon : v.find(',', colon);
+  if (colon == std::string_view::npos || comma == std::string_view::npos)
+    fail(e.line, field, "expected 'name':'type',[parameters]");
+  const auto name = unquote(trim(v.substr(0, colon)));
+  const auto type = unquote(trim(v.substr(colon + 1, comma - colon - 1)));
+  if (!name || !type) fail(e.line, field, "expected 'name':'type',[parameters]");
+  std::vector<double> p = number_list(e, field, v.substr(comma + 1));
+
+  const MfKind *kind = mf_kind_by_fis_name(*type);
+  if (kind == nullptr)
+    fail(e.line, field, "membership function type '" + *type + "' has no counterpart here");
+  const int count = parameter_count(*kind, inputs);
+  if (static_cast<int>(p.size()) != count)
+    fail(e.line, field, std::string(kind->name) + " takes " + std::to_string(count) +
+                            " parameters, " + std::to_string(p.size()) + " given");
+  switch (kind->conversion) {
+    case Conversion::None: break;
+    case Conversion::Gauss: p = {p[1], width_from_sigma(p[0])}; break;
+    case Conversion::Gauss2:
+      p = {p[1], width_from_sigma(p[0]), p[3], width_from_sigma(p[2])};
+      break;
+    case Conversion::Bell:
+      // A negative slope gives a bell turned upside down in FIS; ours
+      // grades every point 0 for a negative exponent.
+      if (p[1] < 0) fail(e.line, field, "gbellmf with a negative slope has no counterpart here");
+      p = {p[2], p[0], 2 * p[1]};
+      break;
+  }
+  return Value::typed_list("mf", {{"name", Value::string(*name)},
+                                  {"type", Value::string(std::string(kind->name))},
+                                  {"par", Value::row(std::move(p))}});
+}
+
+Value FisReader::variable(const std::string &section_name, int line,
+                          std::int64_t inputs) const {
+  const Section &s = section(section_name, line);
+  const std::string name = text_value(s, "Name");
+  const Entry &range_entry = key(s, "Range");
+  const std::vector<double> range = number_list(range_entry, "Range", range_entry.value);
+  if (range.size() != 2) fail(range_entry.line, "Range", "expected [lower upper]");
+  const std::int64_t count = count_value(s, "NumMFs");
+  for (const auto &[k, e] : s.keys) {
+    if (k.rfind("MF", 0) != 0 || k == "MF") continue;
+    const auto index = parse_real(k.substr(2));
+    if (!index || *index != std::trunc(*index) || *index < 1 || *index > static_cast<double>(count))
+      fail(e.line, k, "no such membership function: NumMFs is " + std::to_string(count));
+  }
+  std::vector<Value> mfs;
+  for (std::int64_t j = 1; j <= count; ++j) {
+    const std::string k = "MF" + std::to_string(j);
+    mfs.push_back(membership_function(key(s, k), k, inputs));
+  }
+  return Value::typed_list("var", {{"name", Value::string(name)},
+                                   {"range", Value::row(range)},
+                                   {"mf", Value::list(std::move(mfs))}});
+}
+
+// A rule entry: a whole number in the 32-bit range. FIS writers put
+// fractional entries for hedges ("very", "somewhat"), which the library
+// does not have.
+std::optional<double> rule_index(std::string_view token) {
+  const auto v = parse_real(token);
+  if (!v || *v != std::trunc(*v) || std::fabs(*v) > 2147483647.0) return std::nullopt;
+  return *v;
+}
+
+Value FisReader::rules(std::int64_t inputs, std::int64_t outputs, std::int64_t declared,
+                       bool mamdani) const {
+  const auto found = section_index_.find("Rules");
+  const Section *s = found == section_index_.end() ? nullptr : &sections_[found->second];
+  if (s == nullptr) {
+    if (declared == 0) return Value::real(0, static_cast<int>(inputs + outputs + 2), {});
+    fail(section("System", 0).line, "NumRules", "section [Rules] is missing");
+  }
+  const std::int64_t nrules = static_cast<std::int64_t>(s->rules.size());
+  if (nrules != declared)
+    fail(s->line, "NumRules",
+         "NumRules is " + std::to_string(declared) + " but [Rules] holds " +
+             std::to_string(nrules) + " rules");
+  const std::int64_t cols = inputs + outputs + 2;
+  // A host matrix is indexed in 32 bits; the size is checked before the
+  // matrix is allocated.
+  if (nrules > 0 && cols > std::numeric_limits<int>::max() / nrules)
+    fail(s->line, "NumRules", "the rule matrix of " + std::to_string(nrules) + " x " +
+                                  std::to_string(cols) + " entries is too large");
+  std::vector<double> matrix(static_cast<std::size_t>(nrules * cols));
+  auto at = [&](std::int64_t r, std::int64_t c) -> double & {
+    return matrix[static_cast<std::size_t>(c * nrules + r)];
+  };
+  const char *form = "expected \"antecedents, consequents (weight) : connective\"";
+  for (std::int64_t r = 0; r < nrules; ++r) {
+    const Entry &e = s->rules[static_cast<std::size_t>(r)];
+    const std::string field = "rule " + std::to_string(r + 1);
+    const std::string_view line = e.value;
+    const std::size_t comma = line.find(',');
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.find(')');
+    const std::size_t colon = line.find(':');
+    if (comma == std::string_view::npos || open == std::string_view::npos ||
+        close == std::string_view::npos || colon == std::string_view::npos || comma > open ||
+        open > close || close > colon)
+      fail(e.line, field, form);
+    auto split = [](std::string_view part) {
+      std::vector<std::string_view> tokens;
+      std::size_t i = 0;
+      while (i < part.size()) {
+        while (i < part.size() && is_blank(part[i])) ++i;
+        const std::size_t start = i;
+        while (i < part.size() && !is_blank(part[i])) ++i;
+        if (i > start) tokens.push_back(part.substr(start, i - start));
+      }
+      return tokens;
+    };
+    const auto antecedents = split(line.substr(0, comma));
+    const auto consequents = split(line.substr(comma + 1, open - comma - 1));
+    if (static_cast<std::int64_t>(antecedents.size()) != inputs)
+      fail(e.line, field, std::to_string(antecedents.size()) + " antecedents for " +
+                              std::to_string(inputs) + " inputs");
+    if (static_cast<std::int64_t>(consequents.size()) != outputs)
+      fail(e.line, field, std::to_string(consequents.size()) + " consequents for " +
+                              std::to_string(outputs) + " outputs");
+    std::int64_t c = 0;
+    for (const auto &group : {antecedents, consequents})
+      for (std::string_view token : group) {
+        const auto v = rule_index(token);
+        if (!v)
+          fail(e.line, field,
+               "\"" + std::string(token) + "\" is not a membership function number" +
+                   (parse_real(token) ? " (hedged terms have no counterpart here)" : ""));
+        at(r, c++) = *v;
+      }
+    const auto weight = parse_real(trim(line.substr(open + 1, close - open - 1)));
+    if (!weight) fail(e.line, field, "the weight in parentheses is not a number");
+    if (!trim(line.substr(close + 1, colon - close - 1)).empty()) fail(e.line, field, form);
+    const std::string_view connective = trim(line.substr(colon + 1));
+    if (connective != "1" && connective != "2")
+      fail(e.line, field, "the connective after ':' must be 1 (AND) or 2 (OR)");
+    // Mamdani rules here take no weight; FIS readers scale a rule by it.
+    if (mamdani && *weight != 1)
+      fail(e.line, field, "weight " + format_real(*weight) +
+                              ": a Mamdani rule has no weight here (only 1 converts)");
+    at(r, c++) = connective == "1" ? 1 : 0;
+    at(r, c) = *weight;
+  }
+  return Value::real(static_cast<int>(nrules), static_cast<int>(cols), std::move(matrix));
+}
+
+Value FisReader::read() {
+  const Section &sys = section("System", 0);
+  for (const auto &s : sections_) {
+    if (s.name == "System" || s.name == "Rules") continue;
+    bool known = false;
+    for (std::string_view prefix : {"Input", "Output"}) {
+      if (s.name.rfind(prefix, 0) != 0) continue;
+      const auto index = parse_real(std::string_view(s.name).substr(prefix.size()));
+      const std::string count_key = prefix == "Input" ? "NumInputs" : "NumOutputs";
+      if (index && *index == std::trunc(*index) && *index >= 1 &&
+          *index <= static_cast<double>(count_value(sys, count_key)))
+        known = true;
+    }
+    if (!known) fail(s.line, "", "unexpected section [" + s.name + "]");
+  }
+
+  const std::string type = text_value(sys, "Type");
+  if (type != "mamdani" && type != "sugeno")
+    fail(key(sys, "Type").line, "Type", "'" + type + "' is neither 'mamdani' nor 'sugeno'");
+  const bool mamdani = type == "mamdani";
+
+  auto method = [&](const std::string &field, const auto &table) -> std::string {
+    const std::string name = text_value(sys, field);
+    const NamePair *entry = by_fis_name(name, table);
+    if (entry == nullptr)
+      fail(key(sys, field).line, field,
+           "'" + name + "' has no counterpart here (" + fis_names(table) + " convert)");
+    return std::string(entry->ours);
+  };
+  const std::string tnorm = method("AndMethod", kTNorms);
+  const std::string snorm = method("OrMethod", kSNorms);
+  const std::string implication = method("ImpMethod", kImplications);
+  const std::string aggregation = method("AggMethod", kAggregations);
+  const std::string defuzz = method("DefuzzMethod", kDefuzzMethods);
+
+  const std::int64_t nin = count_value(sys, "NumInputs");
+  const std::int64_t nout = count_value(sys, "NumOutputs");
+  const std::int64_t nrules = count_value(sys, "NumRules");
+  const int count_line = key(sys, "NumInputs").line;
+
+  std::vector<Value> inputs;
+  for (std::int64_t i = 1; i <= nin; ++i)
+    inputs.push_back(variable("Input" + std::to_string(i), count_line, nin));
+  std::vector<Value> outputs;
+  for (std::int64_t o = 1; o <= nout; ++o)
+    outputs.push_back(variable("Output" + std::to_string(o), key(sys, "NumOutputs").line, nin));
+
+  // Only the fields the library reads for such a system: FIS norms take no
+  // parameter and its complement is 1 - x.
+  std::vector<std::pair<std::string, Value>> fields;
+  if (const Entry *name = optional_key(sys, "Name")) {
+    const auto text = unquote(name->value);
+    if (!text) fail(name->line, "Name", "expected a text in single quotes, found " + name->value);
+    fields.emplace_back("name", Value::string(*text));
+  }
+  fields.emplace_back("type", Value::string(mamdani ? "m" : "ts"));
+  fields.emplace_back("SNorm", Value::string(snorm));
+  fields.emplace_back("TNorm", Value::string(tnorm));
+  fields.emplace_back("Comp", Value::string("one"));
+  fields.emplace_back("ImpMethod", Value::string(implication));
+  fields.emplace_back("AggMethod", Value::string(aggregation));
+  fields.emplace_back("defuzzMethod", Value::string(defuzz));
+  fields.emplace_back("input", Value::list(std::move(inputs)));
+  fields.emplace_back("output", Value::list(std::move(outputs)));
+  fields.emplace_back("rule", rules(nin, nout, nrules, mamdani));
+  return Value::typed_list("fls", std::move(fields));
+}
+
+// ---- Writing ----------------------------------------------------------------
+
+class FisWriter {
+ public:
+  explicit FisWriter(std::string source) : source_(std::move(source)) {}
+
+  std::string write(const Value &system, std::string_view system_name);
+
+ private:
+  [[noreturn]] void fail(const std::string &field, const std::string &what) const {
+    throw FormatError(source_, 0, field, what);
+  }
+
+  const Value &field(const Value &tlist, const std::string &name, const std::string &path) const;
+  std::string text(const Value &tlist, const std::string &name, const std::string &path) const;
+  std::optional<std::string> optional_text(const Value &tlist, const std::string &name,
+                                           const std::string &path) const;
+  template <std::size_t N>
+  std::string_view fis_method(const Value &system, const std::string &field,
+                              const std::array<NamePair, N> &table) const;
+  void variable(std::ostringstream &out, const Value &var, const std::string &path,
+                const std::string &section, std::int64_t index, std::int64_t inputs) const;
+  std::string membership_function(const Value &mf, const std::string &path, std::int64_t index,
+                                  std::int64_t inputs) const;
+
+  std::string source_;
+};
+
+const Value &FisWriter::field(const Value &tlist, const std::string &name,
+                              const std::string &path) const {
+  const Value *v = tlist.field(name);
+  if (v == nullptr) fail(path + name, "missing");
+  return *v;
+}
+
+std::optional<std::string> FisWriter::optional_text(const Value &tlist, const std::string &name,
+                                                    const std::string &path) const {
+  const Value *v = tlist.field(name);
+  if (v == nullptr) return std::nullopt;
+  if (v->kind() != Value::Kind::String || v->texts().size() != 1)
+    fail(path + name, "must be a single string");
+  return v->texts().front();
+}
+
+std::string FisWriter::text(const Value &tlist, const std::string &name,
+                            const std::string &path) const {
+  const auto t = optional_text(tlist, name, path);
+  if (!t) fail(path + name, "missing");
+  return *t;
+}
+
+// A name written between single quotes: it may hold neither a quote nor a
+// line break.
+bool quotable(const std::string &s) {
+  return s.find_first_of("'\n\r") == std::string::npos;
+}
+
+template <std::size_t N>
+std::string_view FisWriter::fis_method(const Value &system, const std::string &name,
+                                       const std::array<NamePair, N> &table) const {
+  const std::string ours = text(system, name, "");
+  const NamePair *entry = ours_by_prefix(ours, table);
+  if (entry == nullptr) fail(name, "\"" + ours + "\" is not a known name");
+  if (entry->fis.empty())
+    fail(name, "\"" + std::string(entry->ours) + "\" has no FIS counterpart");
+  return entry->fis;
+}
+
+std::string FisWriter::membership_function(const Value &mf, const std::string &path,
+                                           std::int64_t index, std::int64_t inputs) const {
+  if (mf.kind() != Value::Kind::TypedList) fail(path, "must be a typed list");
+  const std::string name = optional_text(mf, "name", path + ".").value_or("mf" + std::to_string(index));
+  if (!quotable(name)) fail(path + ".name", "a FIS name holds no quote and no line break");
+  const std::string type = text(mf, "type", path + ".");
+  const MfKind *kind = mf_kind_by_prefix(type);
+  if (kind == nullptr) fail(path + ".type", "\"" + type + "\" is not a membership function type");
+  const Value &par = field(mf, "par", path + ".");
+  const int count = parameter_count(*kind, inputs);
+  if (par.kind() != Value::Kind::Real || par.cols() != count || par.rows() < 1)
+    fail(path + ".par", std::string(kind->name) + " takes a row of " + std::to_string(count) +
+                            " parameters");
+  // The parameters are the first `count` elements in column order, as the
+  // library reads them.
+  std::vector<double> p(par.reals().begin(), par.reals().begin() + count);
+  switch (kind->conversion) {
+    case Conversion::None: break;
+    case Conversion::Gauss: p = {sigma_from_width(p[1]), p[0]}; break;
+    case Conversion::Gauss2:
+      p = {sigma_from_width(p[1]), p[0], sigma_from_width(p[3]), p[2]};
+      break;
+    case Conversion::Bell:
+      if (p[2] < 0) fail(path + ".par", "gbellmf with a negative exponent has no FIS counterpart");
+      p = {p[1], p[2] / 2, p[0]};
+      break;
+  }
+  std::string s = "'" + name + "':'" + std::string(kind->name) + "',[";
+  for (std::size_t k = 0; k < p.size(); ++k) s += (k ? " " : "") + format_real(p[k]);
+  return s + "]";
+}
+
+void FisWriter::variable(std::ostringstream &out, const Value &var, const std::string &path,
+                         const std::string &section, std::int64_t index,
+                         std::int64_t inputs) const {
+  if (var.kind() != Value::Kind::TypedList) fail(path, "must be a typed list");
+  std::string default_name = section;
+  for (char &c : default_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string name =
+      optional_text(var, "name", path + ".").value_or(default_name + std::to_string(index));
+  if (!quotable(name)) fail(path + ".name", "a FIS name holds no quote and no line break");
+  const Value &range = field(var, "range", path + ".");
+  if (range.kind() != Value::Kind::Real || range.size() != 2)
+    fail(path + ".range", "must be a real row of two elements");
+  const Value &mf = field(var, "mf", path + ".");
+  if (mf.kind() != Value::Kind::List) fail(path + ".mf", "must be a list");
+
+  out << "\n[" << section << index << "]\n";
+  out << "Name='" << name << "'\n";
+  out << "Range=[" << format_real(range.reals()[0]) << " " << format_real(range.reals()[1])
+      << "]\n";
+  out << "NumMFs=" << mf.items().size() << "\n";
+  for (std::size_t j = 0; j < mf.items().size(); ++j) {
+    const auto number = static_cast<std::int64_t>(j + 1);
+    out << "MF" << number << "="
+        << membership_function(mf.items()[j], path + ".mf[" + std::to_string(number) + "]", number,
+                               inputs)
+        << "\n";
+  }
+}
+
+// A rule entry as the library reads it: truncated toward zero; it must be a
+// number that has a 32-bit integer value.
+std::optional<std::int64_t> truncated_entry(double v) {
+  if (!(std::fabs(v) < 2147483648.0)) return std::nullopt;  // NaN fails too
+  return static_cast<std::int64_t>(std::trunc(v));
+}
+
+std::string FisWriter::write(const Value &system, std::string_view system_name) {
+  if (system.kind() != Value::Kind::TypedList) fail("", "the system must be a typed list");
+  const std::string type = text(system, "type", "");
+  bool mamdani = false;
+  if (name_begins_with(type.c_str(), "m"))
+    mamdani = true;
+  else if (!name_begins_with(type.c_str(), "ts"))
+    fail("type", "\"" + type + "\" is neither Mamdani (m) nor Takagi-Sugeno (ts)");
+
+  const std::string_view and_method = fis_method(system, "TNorm", kTNorms);
+  const std::string_view or_method = fis_method(system, "SNorm", kSNorms);
+  fis_method(system, "Comp", kComplements);
+  // A Takagi-Sugeno system reads no implication or aggregation; FIS files
+  // carry them all the same.
+  std::string_view imp_method = "prod";
+  std::string_view agg_method = "sum";
+  if (mamdani || system.field("ImpMethod") != nullptr)
+    imp_method = fis_method(system, "ImpMethod", kImplications);
+  if (mamdani || system.field("AggMethod") != nullptr)
+    agg_method = fis_method(system, "AggMethod", kAggregations);
+  const std::string_view defuzz_method = fis_method(system, "defuzzMethod", kDefuzzMethods);
+
+  const Value &inputs = field(system, "input", "");
+  const Value &outputs = field(system, "output", "");
+  if (inputs.kind() != Value::Kind::List) fail("input", "must be a list");
+  if (outputs.kind() != Value::Kind::List) fail("output", "must be a list");
+  const auto nin = static_cast<std::int64_t>(inputs.items().size());
+  const auto nout = static_cast<std::int64_t>(outputs.items().size());
+  const Value &rule = field(system, "rule", "");
+  if (rule.kind() != Value::Kind::Real || (rule.rows() > 0 && rule.cols() != nin + nout + 2))
+    fail("rule", "must be a real matrix of " + std::to_string(nin + nout + 2) + " columns");
+  const std::int64_t nrules = rule.rows();
+
+  const std::string name = optional_text(system, "name", "")
+                               .value_or(std::string(system_name.empty() ? "system" : system_name));
+  if (!quotable(name)) fail("name", "a FIS name holds no quote and no line break");
+
+  std::ostringstream out;
+  out << "[System]\n"
+      << "Name='" << name << "'\n"
+      << "Type='" << (mamdani ? "mamdani" : "sugeno") << "'\n"
+      << "Version=2.0\n"
+      << "NumInputs=" << nin << "\n"
+      << "NumOutputs=" << nout << "\n"
+      << "NumRules=" << nrules << "\n"
+      << "AndMethod='" << and_method << "'\n"
+      << "OrMethod='" << or_method << "'\n"
+      << "ImpMethod='" << imp_method << "'\n"
+      << "AggMethod='" << agg_method << "'\n"
+      << "DefuzzMethod='" << defuzz_method << "'\n";
+  for (std::int64_t i = 0; i < nin; ++i)
+    variable(out, inputs.items()[static_cast<std::size_t>(i)], "input[" + std::to_string(i + 1) + "]",
+             "Input", i + 1, nin);
+  for (std::int64_t o = 0; o < nout; ++o)
+    variable(out, outputs.items()[static_cast<std::size_t>(o)],
+             "output[" + std::to_string(o + 1) + "]", "Output", o + 1, nin);
+
+  out << "\n[Rules]\n";
+  const auto value = [&](std::int64_t r, std::int64_t c) {
+    return rule.reals()[static_cast<std::size_t>(c * nrules + r)];
+  };
+  for (std::int64_t r = 0; r < nrules; ++r) {
+    const std::string path = "rule(" + std::to_string(r + 1) + ", ";
+    std::string line;
+    for (std::int64_t c = 0; c < nin + nout; ++c) {
+      const auto entry = truncated_entry(value(r, c));
+      if (!entry)
+        fail(path + std::to_string(c + 1) + ")",
+             format_real(value(r, c)) + " is not a membership function number");
+      if (c == nin) line += ",";
+      if (!line.empty()) line += " ";
+      line += std::to_string(*entry);
+    }
+    if (nout == 0) line += ",";
+    const auto connective = truncated_entry(value(r, nin + nout));
+    if (!connective || (*connective != 0 && *connective != 1))
+      fail(path + std::to_string(nin + nout + 1) + ")",
+           "connective " + format_real(value(r, nin + nout)) +
+               " has no FIS counterpart (1 AND, 0 OR)");
+    const double weight = value(r, nin + nout + 1);
+    if (mamdani && weight != 1)
+      fail(path + std::to_string(nin + nout + 2) + ")",
+           "weight " + format_real(weight) +
+               ": a Mamdani rule takes no weight here, and FIS readers would apply it");
+    out << line << " (" << format_real(weight) << ") : " << (*connective == 1 ? 1 : 2) << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace
+
+Value parse_system_fis(std::string_view text, const std::string &source_name) {
+  return FisReader(text, source_name).read();
+}
+
+Value read_system_fis(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FormatError(path, 0, "", "cannot be opened");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw FormatError(path, 0, "", "cannot be read");
+  return parse_system_fis(text, path);
+}
+
+std::string write_system_fis(const Value &system, std::string_view fallback_name,
+                             const std::string &source_name) {
+  return FisWriter(source_name).write(system, fallback_name);
+}
+
+}  // namespace ovrin::formats

@@ -1,0 +1,40 @@
+#include "formats/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace ovrin::formats {
+
+std::string format_real(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  std::array<char, 32> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
+  if (ec != std::errc()) return "nan";  // cannot happen: 32 characters hold any double
+  return std::string(buffer.data(), end);
+}
+
+std::optional<double> parse_real(std::string_view text) {
+  // from_chars takes no leading '+' and no hexadecimal prefix; a leading
+  // '+' is allowed here, "0x..." stays refused (from_chars reads "0").
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
+  }
+  if (text.empty()) return std::nullopt;
+  double v = 0;
+  const char *first = text.data();
+  const char *last = first + text.size();
+  const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+  if (end != last) return std::nullopt;
+  // A literal beyond the range of doubles is still a number: strtod rounds
+  // it to an infinity or to zero (or a subnormal) as the C library does.
+  if (ec == std::errc::result_out_of_range) return std::strtod(std::string(text).c_str(), nullptr);
+  if (ec != std::errc()) return std::nullopt;
+  return v;
+}
+
+}  // namespace ovrin::formats
