@@ -33,9 +33,7 @@ std::vector<Message> take_logged() {
   return out;
 }
 
-std::string format(const char *fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
+std::string vformat(const char *fmt, va_list args) {
   va_list copy;
   va_copy(copy, args);
   const int n = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -46,6 +44,13 @@ std::string format(const char *fmt, ...) {
     std::vsnprintf(out.data(), out.size(), fmt, args);
     out.resize(static_cast<std::size_t>(n));
   }
+  return out;
+}
+
+std::string format(const char *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string out = vformat(fmt, args);
   va_end(args);
   return out;
 }

@@ -150,12 +150,7 @@ int createvar_(const int *k, const char *type, const int *rows, const int *cols,
 int Scierror(int number, const char *fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, fmt, args);
+  std::string text = vformat(fmt, args);
   va_end(args);
   log_message(Message{Channel::Scierror, number, text, text.size()});
   return 0;

@@ -8,11 +8,6 @@ namespace {
 constexpr std::string_view kUnknownMethod = "Unknow method.";
 constexpr std::string_view kZeroArea = "Total area is cero.";
 
-bool fail(ErrorSink &sink, std::string_view text) {
-  sink.direct(text);
-  return false;
-}
-
 // Grade-weighted mean of the points; any non-zero total divides.
 bool centroid(const double *x, std::int64_t n, const double *mu, double &result,
               ErrorSink &sink) {

@@ -24,6 +24,12 @@ class ErrorSink {
   ~ErrorSink() = default;
 };
 
+// Raises a routine's literal and reports failure, for `return fail(...)`.
+inline bool fail(ErrorSink &sink, std::string_view text) {
+  sink.direct(text);
+  return false;
+}
+
 // The sink that raises through the host at once. Stateless.
 ErrorSink &host_error_sink();
 

@@ -17,11 +17,6 @@ constexpr std::string_view kSugenoValue = "sugeno complenent class need paramete
 constexpr std::string_view kSugenoPole =
     "UNKNOW VALUE IN SUGENO COMPLEMENT (DUE PARAMETER AND INPUT)";
 
-bool fail(ErrorSink &sink, std::string_view text) {
-  sink.direct(text);
-  return false;
-}
-
 // The count is checked before the value, so p is read only when it holds one.
 // The bounds are tested as rejections, so a NaN parameter is accepted.
 bool parameter_accepted(ComplementClass c, const double *p, std::int64_t np,

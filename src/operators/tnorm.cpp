@@ -3,6 +3,7 @@
 
 #include "operators/class_by_code.h"
 #include "operators/column_fold.h"
+#include "operators/norm_parameter.h"
 #include "operators/norms.h"
 #include "operators/operator_classes.h"
 
@@ -10,10 +11,9 @@ namespace ovrin::operators {
 namespace {
 
 constexpr std::string_view kUnknownClass = "Unknow t-norm class.";
-constexpr std::string_view kDuboisCount = "dubois t-norm class need 1 parameter.";
-constexpr std::string_view kDuboisValue = "dubois t-norm class need 0<=parameter<=1.";
-constexpr std::string_view kYagerCount = "yagger t-norm class need 1 parameter.";
-constexpr std::string_view kYagerValue = "yagger t-norm class need parameter>0.";
+constexpr NormParameterMessages kParameterMessages{
+    "dubois t-norm class need 1 parameter.", "dubois t-norm class need 0<=parameter<=1.",
+    "yagger t-norm class need 1 parameter.", "yagger t-norm class need parameter>0."};
 constexpr std::string_view kDuboisPole =
     "UNKNOW VALUE IN DUBOIS TNORM CLASS DUE INPUT AND PARAMETER";
 constexpr std::string_view kEinsteinPole =
@@ -22,35 +22,13 @@ constexpr std::string_view kEinsteinPole =
 // The t-norm's neutral element, the fold of no operand at all.
 constexpr double kNeutral = 1.0;
 
-bool fail(ErrorSink &sink, std::string_view text) {
-  sink.direct(text);
-  return false;
-}
-
-// The count is checked before the value, so p is read only when it holds one.
-// The bounds are tested as rejections, so a NaN parameter is accepted.
-bool parameter_accepted(TNormClass c, const double *p, std::int64_t np, ErrorSink &sink) {
-  switch (c) {
-    case TNormClass::Dubois:
-      if (np != 1) return fail(sink, kDuboisCount);
-      if (p[0] < 0.0 || p[0] > 1.0) return fail(sink, kDuboisValue);
-      return true;
-    case TNormClass::Yager:
-      if (np != 1) return fail(sink, kYagerCount);
-      if (p[0] <= 0.0) return fail(sink, kYagerValue);
-      return true;
-    default:
-      return true;
-  }
-}
-
 }  // namespace
 
 bool tnorm_by_name(const char *name, const double *x, std::int64_t m, std::int64_t n,
                    const double *p, std::int64_t np, double *y, ErrorSink &sink) {
   const auto selected = select_by_name<TNormClass>(name, kTNormNames);
   if (!selected) return fail(sink, kUnknownClass);
-  if (!parameter_accepted(*selected, p, np, sink)) return false;
+  if (!norm_parameter_accepted(*selected, p, np, kParameterMessages, sink)) return false;
 
   // Each step combines the running value a with the next operand b.
   switch (*selected) {
