@@ -1,6 +1,5 @@
 #include "cli.h"
 
-#include <fstream>
 #include <istream>
 #include <exception>
 #include <new>
@@ -8,6 +7,7 @@
 
 #include "commands.h"
 #include "formats/format_error.h"
+#include "output_sink.h"
 
 namespace ovrin::cli {
 
@@ -21,7 +21,8 @@ const Option kResolution{"--resolution", "", true};
 const std::vector<Command> &commands() {
   static const std::vector<Command> table{
       {"eval",
-       "ovrin eval SYSTEM SAMPLES [--resolution R[,R...]] [--firing] [--header] [-o FILE]\n"
+       "ovrin eval SYSTEM SAMPLES [--chunk-rows N] [--resolution R[,R...]] [--firing] [--header]\n"
+       "           [-o FILE]\n"
        "ovrin eval SYSTEM --grid N [--resolution R[,R...]] [--firing] [--header] [-o FILE]",
        "Evaluates the system with evalfls on every sample and writes one CSV row of outputs\n"
        "per sample.\n"
@@ -29,6 +30,10 @@ const std::vector<Command> &commands() {
        "  SAMPLES            a file of samples, one per line, one column per input, values\n"
        "                     separated by commas or blanks ('#' starts a comment line, a first\n"
        "                     line of names is skipped); - reads standard input\n"
+       "  --chunk-rows N     samples read and evaluated at a time (default 65536): each\n"
+       "                     chunk's rows are written before the next is read, so memory\n"
+       "                     stays bounded whatever the size of SAMPLES; a malformed line\n"
+       "                     stops the command after the rows before it are written\n"
        "  --grid N           samples on a grid of N points per input over the input ranges\n"
        "                     (every combination, the last input varying fastest); each row\n"
        "                     then starts with the sample's inputs\n"
@@ -37,7 +42,7 @@ const std::vector<Command> &commands() {
        "  --firing           append the firing strength of every rule\n"
        "  --header           start with a line of column names\n"
        "  -o, --output FILE  write to FILE instead of standard output\n",
-       {{"--grid", "", true}, kResolution, {"--firing", "", false}, {"--header", "", false},
+       {{"--grid", "", true}, {"--chunk-rows", "", true}, kResolution, {"--firing", "", false}, {"--header", "", false},
         kOutput},
        &run_eval},
       {"encode", "ovrin encode SYSTEM [-o FILE]",
@@ -130,15 +135,9 @@ bool asks_for_help(const std::vector<std::string> &args) {
 }
 
 void write_output(const Output &output, std::ostream &out) {
-  if (output.path.empty() || output.path == "-") {
-    out << output.text;
-    return;
-  }
-  std::ofstream file(output.path, std::ios::binary | std::ios::trunc);
-  if (!file) throw FileError(output.path + ": cannot be written");
-  file << output.text;
-  file.close();
-  if (!file) throw FileError(output.path + ": cannot be written");
+  OutputSink sink(output.path, out);
+  sink.write(output.text);
+  sink.finish();
 }
 
 }  // namespace
@@ -177,9 +176,9 @@ int run(const std::vector<std::string> &args, host::EntryPoint entry, std::istre
   const std::string prefix = "ovrin " + command->name + ": ";
   try {
     Library library(entry);
-    Context ctx{library, in};
+    Context ctx{library, in, out};
     const Output output = command->run(Arguments(rest, command->options), ctx);
-    write_output(output, out);
+    if (!output.written) write_output(output, out);
     return kExitOk;
   } catch (const UsageError &e) {
     err << prefix << e.what() << "\n" << usage_lines(*command);

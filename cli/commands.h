@@ -1,11 +1,13 @@
 // The subcommands of the ovrin command. Each one reads its arguments, calls
 // the library through the embedded host and returns what it writes; the
 // dispatcher writes it only once the command has succeeded, so that a
-// failed command leaves no partial output.
+// failed command leaves no partial output. Evaluating samples is the
+// exception: it streams, writing the rows of each chunk itself.
 #ifndef OVRIN_CLI_COMMANDS_H
 #define OVRIN_CLI_COMMANDS_H
 
 #include <istream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,11 +27,13 @@ class FileError : public std::runtime_error {
 struct Context {
   Library &library;
   std::istream &in;
+  std::ostream &out;  // standard output, for a command that writes as it goes
 };
 
 struct Output {
   std::string text;
-  std::string path;  // empty or "-": standard output
+  std::string path;      // empty or "-": standard output
+  bool written = false;  // the command has written its text itself
 };
 
 struct Command {

@@ -1,11 +1,22 @@
 // ovrin eval: evalfls on samples from a file, standard input or a grid.
+//
+// Samples from a file or standard input are streamed: a chunk is read, one
+// evalfls call evaluates it, its rows are written, and only then is the
+// next chunk read, so memory holds one chunk whatever the input's size. The
+// system file is parsed and its typed list built once; evalfls reads the
+// description again on every call, as it does for any caller.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <system_error>
 
 #include "commands.h"
 #include "formats/format_error.h"
 #include "formats/number_text.h"
-#include "formats/samples.h"
+#include "output_sink.h"
 #include "sample_grid.h"
+#include "sample_stream.h"
 #include "system_file.h"
 #include "system_view.h"
 
@@ -15,25 +26,96 @@ using host::Value;
 
 namespace {
 
-Value samples_value(const formats::SampleMatrix &m, const std::string &source) {
-  if (m.rows > std::numeric_limits<int>::max() || m.cols > std::numeric_limits<int>::max())
-    throw formats::FormatError(source, 0, "", "too many samples for a host matrix");
-  return Value::real(static_cast<int>(m.rows), static_cast<int>(m.cols), m.column_major);
+constexpr std::int64_t kDefaultChunkRows = 65536;
+
+void append_real(std::string &text, bool first, double v) {
+  if (!first) text += ',';
+  text += formats::format_real(v);
 }
 
-formats::SampleMatrix read_samples(const std::string &path, std::istream &in) {
-  if (path == "-") return formats::read_samples(in, "standard input");
-  return formats::read_samples_file(path);
+// One CSV row per sample: its inputs when `inputs` is given, its outputs,
+// then its firing strengths when they were asked for.
+void append_rows(std::string &text, const Evaluation &e, const Value *inputs) {
+  const int rows = e.outputs.rows();
+  for (int s = 0; s < rows; ++s) {
+    bool first = true;
+    if (inputs != nullptr)
+      for (int i = 0; i < inputs->cols(); ++i, first = false) append_real(text, first, inputs->at(s, i));
+    for (int o = 0; o < e.outputs.cols(); ++o, first = false)
+      append_real(text, first, e.outputs.at(s, o));
+    if (e.firing)
+      for (int r = 0; r < e.firing->cols(); ++r, first = false)
+        append_real(text, first, e.firing->at(s, r));
+    text += '\n';
+  }
+}
+
+// The column names: the inputs' on a grid, the outputs', then one per rule
+// when the firing strengths are written.
+std::string header_line(const SystemView &view, bool with_inputs, const Evaluation &e) {
+  std::vector<std::string> names;
+  if (with_inputs)
+    for (const auto &v : view.inputs) names.push_back(v.name);
+  for (const auto &v : view.outputs) names.push_back(v.name);
+  if (e.firing)
+    for (int r = 0; r < e.firing->cols(); ++r) names.push_back("rule" + std::to_string(r + 1));
+  std::string line;
+  for (std::size_t k = 0; k < names.size(); ++k) line += (k ? "," : "") + names[k];
+  return line + "\n";
+}
+
+struct EvalSettings {
+  std::optional<Value> resolution;
+  bool firing = false;
+  bool header = false;
+};
+
+Output eval_grid(Context &ctx, const Value &system, const SystemView &view,
+                 const std::string &system_path, std::int64_t points, const EvalSettings &set) {
+  std::vector<std::vector<double>> axes;
+  for (std::size_t i = 0; i < view.inputs.size(); ++i) {
+    const auto [lo, hi] = input_range(view, i, system_path);
+    axes.push_back(axis_points(lo, hi, points));
+  }
+  const Value samples = grid_samples(axes);
+  const Evaluation e = ctx.library.evaluate(samples, system, set.resolution, set.firing);
+  Output out;
+  if (set.header) out.text = header_line(view, true, e);
+  append_rows(out.text, e, &samples);
+  return out;
+}
+
+// Streams the samples of `in` through evalfls, `chunk_rows` at a time.
+void eval_stream(Context &ctx, std::istream &in, const std::string &source, const Value &system,
+                 const SystemView &view, std::int64_t chunk_rows, const EvalSettings &set,
+                 OutputSink &sink) {
+  // The description and the resolution are judged once, before any sample
+  // is read, on no sample at all; that call also gives the rule count of
+  // the header, and is the whole evaluation of an input without samples.
+  const Evaluation none = ctx.library.evaluate(
+      Value::real(0, static_cast<int>(view.inputs.size()), {}), system, set.resolution, set.firing);
+  // Nothing is written before the first rows, so that a command failing on
+  // its first chunk writes nothing (and creates no output file).
+  std::string text = set.header ? header_line(view, false, none) : "";
+
+  SampleStream stream(in, source);
+  SampleChunk chunk;
+  while (stream.read(chunk_rows, chunk) > 0) {
+    const Evaluation e = ctx.library.evaluate(chunk.matrix(), system, set.resolution, set.firing);
+    append_rows(text, e, nullptr);
+    sink.write(text);
+    sink.flush();
+    text.clear();
+  }
+  sink.write(text);
+  sink.finish();
 }
 
 }  // namespace
 
 std::string csv_line(const std::vector<double> &values) {
   std::string line;
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    if (k) line += ',';
-    line += formats::format_real(values[k]);
-  }
+  for (std::size_t k = 0; k < values.size(); ++k) append_real(line, k == 0, values[k]);
   return line + "\n";
 }
 
@@ -44,60 +126,49 @@ Value resolution_value(const Arguments &args) {
 Output run_eval(const Arguments &args, Context &ctx) {
   args.expect_positional(1, 2, "system file");
   const auto grid = args.value("--grid");
+  const auto chunk = args.value("--chunk-rows");
   if (grid && args.positional().size() == 2)
     throw UsageError("give samples or --grid, not both");
   if (!grid && args.positional().size() == 1)
     throw UsageError("missing samples: a file, - for standard input, or --grid N");
-  std::optional<Value> resolution;
-  if (args.value("--resolution")) resolution = resolution_value(args);
+  if (grid && chunk) throw UsageError("give --chunk-rows with samples, not with --grid");
+  EvalSettings set;
+  if (args.value("--resolution")) set.resolution = resolution_value(args);
+  set.firing = args.flag("--firing");
+  set.header = args.flag("--header");
   const std::int64_t grid_points = grid ? count_option("--grid", *grid, 1, 1000000) : 0;
+  const std::int64_t chunk_rows =
+      chunk ? count_option("--chunk-rows", *chunk, 1, std::numeric_limits<int>::max())
+            : kDefaultChunkRows;
+  const std::string output_path = args.value("--output").value_or("");
 
   const std::string &system_path = args.positional()[0];
   const Value system = load_system(system_path);
   const SystemView view = view_of(system, stem_of(system_path));
 
-  Value samples;
   if (grid) {
-    std::vector<std::vector<double>> axes;
-    for (std::size_t i = 0; i < view.inputs.size(); ++i) {
-      const auto [lo, hi] = input_range(view, i, system_path);
-      axes.push_back(axis_points(lo, hi, grid_points));
-    }
-    samples = grid_samples(axes);
+    Output out = eval_grid(ctx, system, view, system_path, grid_points, set);
+    out.path = output_path;
+    return out;
+  }
+
+  const std::string &path = args.positional()[1];
+  OutputSink sink(output_path, ctx.out);
+  if (path == "-") {
+    eval_stream(ctx, ctx.in, "standard input", system, view, chunk_rows, set, sink);
   } else {
-    const std::string &path = args.positional()[1];
-    const formats::SampleMatrix m = read_samples(path, ctx.in);
-    // No sample at all is no row of the inputs' width.
-    samples = m.rows == 0 ? Value::real(0, static_cast<int>(view.inputs.size()), {})
-                          : samples_value(m, path == "-" ? "standard input" : path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw formats::FormatError(path, 0, "", "cannot be opened");
+    // Rows are written while the samples are still being read: writing over
+    // the samples file would truncate what is left to read.
+    std::error_code ec;
+    if (!output_path.empty() && output_path != "-" &&
+        std::filesystem::equivalent(path, output_path, ec))
+      throw UsageError("the output file is the samples file; write the rows to another file");
+    eval_stream(ctx, file, path, system, view, chunk_rows, set, sink);
   }
-
-  const bool firing = args.flag("--firing");
-  const Evaluation e = ctx.library.evaluate(samples, system, resolution, firing);
-
   Output out;
-  out.path = args.value("--output").value_or("");
-  if (args.flag("--header")) {
-    std::vector<std::string> names;
-    if (grid)
-      for (const auto &v : view.inputs) names.push_back(v.name);
-    for (const auto &v : view.outputs) names.push_back(v.name);
-    if (e.firing)
-      for (int r = 0; r < e.firing->cols(); ++r) names.push_back("rule" + std::to_string(r + 1));
-    for (std::size_t k = 0; k < names.size(); ++k) out.text += (k ? "," : "") + names[k];
-    out.text += "\n";
-  }
-  const int rows = e.outputs.rows();
-  std::vector<double> line;
-  for (int s = 0; s < rows; ++s) {
-    line.clear();
-    if (grid)
-      for (int i = 0; i < samples.cols(); ++i) line.push_back(samples.at(s, i));
-    for (int o = 0; o < e.outputs.cols(); ++o) line.push_back(e.outputs.at(s, o));
-    if (e.firing)
-      for (int r = 0; r < e.firing->cols(); ++r) line.push_back(e.firing->at(s, r));
-    out.text += csv_line(line);
-  }
+  out.written = true;
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "library.h"
 
+#include <utility>
+
 namespace ovrin::cli {
 
 namespace {
@@ -31,9 +33,12 @@ std::vector<host::Value> Library::encode(const host::Value &system) {
   return arrays;
 }
 
-Evaluation Library::evaluate(const host::Value &samples, const host::Value &system,
+Evaluation Library::evaluate(host::Value samples, const host::Value &system,
                              const std::optional<host::Value> &resolution, bool firing) {
-  std::vector<host::Value> args{samples, system};
+  std::vector<host::Value> args;
+  args.reserve(3);
+  args.push_back(std::move(samples));
+  args.push_back(system);
   if (resolution) args.push_back(*resolution);
   const host::CallResult r = call("evalfls", std::move(args), firing ? 2 : 1);
   Evaluation e{r.output(0), std::nullopt};

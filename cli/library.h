@@ -35,7 +35,7 @@ class Library {
   // flsencode(system): the seven encoded arrays.
   std::vector<host::Value> encode(const host::Value &system);
   // evalfls(samples, system[, resolution]).
-  Evaluation evaluate(const host::Value &samples, const host::Value &system,
+  Evaluation evaluate(host::Value samples, const host::Value &system,
                       const std::optional<host::Value> &resolution, bool firing);
   // Any host function with one result, by name.
   host::Value function(const std::string &name, std::vector<host::Value> args);

@@ -187,7 +187,7 @@ TEST(Cli, MalformedFilesAreNamedWithTheirLineAndExitOne) {
     std::string fragment;
   };
   const Case cases[] = {
-      {{"eval", tipper, "-"}, "1,2\n3,x\n", "standard input:2: value 2 is not a number: \"x\""},
+      {{"eval", tipper, "-"}, "# samples\n3,x\n", "standard input:2: value 2 is not a number: \"x\""},
       {{"eval", tipper, temp_path("absent.csv")}, "", "absent.csv: cannot be opened"},
       {{"check", temp_path("absent.json")}, "", "absent.json: cannot be opened"},
       {{"check", bad_fis}, "", "bad.fis:8: field \"AndMethod\": 'hamacher' has no counterpart"},

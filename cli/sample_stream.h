@@ -1,0 +1,59 @@
+// Samples read a chunk at a time from a text stream, with the rules of the
+// whole-text reader (formats/samples.h): one sample per line, values
+// separated by commas or blanks, blank and '#' lines skipped, a first line
+// made only of names skipped, every line as wide as the first. Only the
+// current chunk is held in memory.
+#ifndef OVRIN_CLI_SAMPLE_STREAM_H
+#define OVRIN_CLI_SAMPLE_STREAM_H
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/format_error.h"
+#include "ovrin/host.h"
+
+namespace ovrin::cli {
+
+struct SampleChunk {
+  std::int64_t rows = 0;
+  std::int64_t cols = 0;
+  std::vector<double> row_major;  // element (i, j) at i * cols + j
+
+  // The chunk as a host matrix (column-major).
+  host::Value matrix() const;
+};
+
+class SampleStream {
+ public:
+  // `source` names the stream in messages ("standard input", a path).
+  SampleStream(std::istream &in, std::string source);
+
+  // Replaces `chunk` with the next samples, at most `max_rows` of them, and
+  // returns their number: 0 once the input is exhausted. At most `max_rows`
+  // (up to the largest int) samples are held, each line's values fitting
+  // a host matrix's columns. A malformed line
+  // ends the chunk early, so that the samples before it can be used; the
+  // next call throws its formats::FormatError, naming the line.
+  std::int64_t read(std::int64_t max_rows, SampleChunk &chunk);
+
+ private:
+  // Adds the values of one line to `chunk`, or keeps the line's error.
+  bool take_line(std::string_view line, SampleChunk &chunk);
+
+  std::istream &in_;
+  std::string source_;
+  std::string line_;
+  std::vector<std::string_view> fields_;
+  std::int64_t line_number_ = 0;
+  std::int64_t columns_ = 0;  // 0 until the first line of values or names
+  bool seen_content_ = false;
+  std::optional<formats::FormatError> pending_;
+};
+
+}  // namespace ovrin::cli
+
+#endif
