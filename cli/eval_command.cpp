@@ -16,11 +16,14 @@
 #include "formats/number_text.h"
 #include "output_sink.h"
 #include "sample_grid.h"
-#include "sample_stream.h"
+#include "formats/sample_stream.h"
 #include "system_file.h"
 #include "system_view.h"
 
 namespace ovrin::cli {
+
+using formats::SampleChunk;
+using formats::SampleStream;
 
 using host::Value;
 

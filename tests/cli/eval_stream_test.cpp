@@ -15,13 +15,15 @@
 #include "formats/json_system.h"
 #include "formats/number_text.h"
 #include "formats/samples.h"
-#include "sample_stream.h"
+#include "formats/sample_stream.h"
 #include "support/host_testing.h"
 
 namespace ovrin::cli::testing {
 namespace {
 
 using host::Value;
+using formats::SampleChunk;
+using formats::SampleStream;
 
 // `rows` samples of a two-input system over [0, 10]^2, some on membership
 // breakpoints, in no pattern that a chunk size could line up with.

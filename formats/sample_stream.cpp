@@ -1,4 +1,4 @@
-#include "sample_stream.h"
+#include "formats/sample_stream.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 
 #include "formats/number_text.h"
 
-namespace ovrin::cli {
+namespace ovrin::formats {
 
 namespace {
 
@@ -41,15 +41,15 @@ void split_fields(std::string_view line, std::vector<std::string_view> &fields) 
   }
 }
 
-bool is_name(std::string_view field) { return !field.empty() && !formats::parse_real(field); }
+bool is_name(std::string_view field) { return !field.empty() && !parse_real(field); }
 
 // A message naming line `line` of `source`; line numbers of a stream may
 // pass the range of the error's own (int) line number.
-formats::FormatError line_error(const std::string &source, std::int64_t line,
+FormatError line_error(const std::string &source, std::int64_t line,
                                 const std::string &what) {
   if (line <= std::numeric_limits<int>::max())
-    return formats::FormatError(source, static_cast<int>(line), "", what);
-  return formats::FormatError(source + ":" + std::to_string(line), 0, "", what);
+    return FormatError(source, static_cast<int>(line), "", what);
+  return FormatError(source + ":" + std::to_string(line), 0, "", what);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
     ++line_number_;
     if (!take_line(line_, chunk)) break;
   }
-  if (in_.bad() && !pending_) pending_ = formats::FormatError(source_, 0, "", "cannot be read");
+  if (in_.bad() && !pending_) pending_ = FormatError(source_, 0, "", "cannot be read");
   // An error with no sample before it in the chunk is thrown now, so that 0
   // always means the end of the input.
   if (pending_ && chunk.rows == 0) throw *pending_;
@@ -113,7 +113,7 @@ bool SampleStream::take_line(std::string_view raw, SampleChunk &chunk) {
   }
   const std::size_t start = chunk.row_major.size();
   for (std::size_t j = 0; j < fields_.size(); ++j) {
-    const auto v = formats::parse_real(fields_[j]);
+    const auto v = parse_real(fields_[j]);
     if (!v) {
       chunk.row_major.resize(start);
       pending_ = line_error(source_, line_number_,
@@ -127,4 +127,4 @@ bool SampleStream::take_line(std::string_view raw, SampleChunk &chunk) {
   return true;
 }
 
-}  // namespace ovrin::cli
+}  // namespace ovrin::formats

@@ -1,10 +1,10 @@
-// Samples read a chunk at a time from a text stream, with the rules of the
-// whole-text reader (formats/samples.h): one sample per line, values
-// separated by commas or blanks, blank and '#' lines skipped, a first line
-// made only of names skipped, every line as wide as the first. Only the
-// current chunk is held in memory.
-#ifndef OVRIN_CLI_SAMPLE_STREAM_H
-#define OVRIN_CLI_SAMPLE_STREAM_H
+// Samples read a chunk at a time from a text stream: one sample per line,
+// values separated by commas or blanks, blank and '#' lines skipped, a first
+// line made only of names skipped, every line as wide as the first. Only the
+// current chunk is held in memory. The whole-text readers of samples.h are
+// built on it, so both read by the same rules.
+#ifndef OVRIN_FORMATS_SAMPLE_STREAM_H
+#define OVRIN_FORMATS_SAMPLE_STREAM_H
 
 #include <cstdint>
 #include <istream>
@@ -16,7 +16,7 @@
 #include "formats/format_error.h"
 #include "ovrin/host.h"
 
-namespace ovrin::cli {
+namespace ovrin::formats {
 
 struct SampleChunk {
   std::int64_t rows = 0;
@@ -37,7 +37,7 @@ class SampleStream {
   // (up to the largest int) samples are held, each line's values fitting
   // a host matrix's columns. A malformed line
   // ends the chunk early, so that the samples before it can be used; the
-  // next call throws its formats::FormatError, naming the line.
+  // next call throws its FormatError, naming the line.
   std::int64_t read(std::int64_t max_rows, SampleChunk &chunk);
 
  private:
@@ -51,9 +51,9 @@ class SampleStream {
   std::int64_t line_number_ = 0;
   std::int64_t columns_ = 0;  // 0 until the first line of values or names
   bool seen_content_ = false;
-  std::optional<formats::FormatError> pending_;
+  std::optional<FormatError> pending_;
 };
 
-}  // namespace ovrin::cli
+}  // namespace ovrin::formats
 
 #endif
