@@ -15,6 +15,7 @@
 
 #include "fls/description_reader.h"
 #include "fls/encoded_fls.h"
+#include "fls/fast_engine.h"
 #include "foundation/blas.h"
 #include "foundation/error_sink.h"
 #include "foundation/error_table.h"
@@ -216,17 +217,15 @@ bool evaluate(CallBuffers &b, ErrorSink &sink) {
   // address.
   const std::int32_t no_resolution = 0;
   const std::int32_t *resolution = mamdani ? b.resolution.data() : &no_resolution;
-  int ierr = 0;
-  flsengine_(samples.data, e.fls_codes.data(), e.fls_params.data(), e.rule_weights.data(),
-             e.rule_codes.data(), e.output_ranges.data(), e.antecedent_params.data(),
-             e.consequent_params.data(), &e.consequent_width, resolution, &e.nin, &e.nout,
-             &e.nrules, &nsamples, b.term_grades.data(), b.firing_strengths.data(),
-             b.sugeno_work.data(), b.mamdani_work.data(), &max_resolution, outputs, &ierr);
-  if (ierr != 0) return false;  // the failing routine has raised its message
+  // The fast evaluator: the engine's results and messages, on every core.
+  const bool with_strengths = host_blocks::outputs_requested() >= 2;
+  if (!run_engine_fast(e, samples.data, nsamples, resolution, max_resolution,
+                       b.term_grades.data(), b.firing_strengths.data(), b.sugeno_work.data(),
+                       b.mamdani_work.data(), outputs, with_strengths, sink))
+    return false;  // the failing routine has raised its message
 
   // The firing strengths are created before anything is named, so that a
   // refusal of this variable leaves the call without outputs.
-  const bool with_strengths = host_blocks::outputs_requested() >= 2;
   if (with_strengths) {
     double *strengths = nullptr;
     if (!create_real(result_variable + 1, nsamples, e.nrules, strengths)) return false;

@@ -1,0 +1,99 @@
+// The example systems, their encoded arrays and random samples, shared by
+// the benchmarks, the side-by-side run and the memory probe.
+#ifndef OVRIN_BENCH_BENCH_SYSTEMS_H
+#define OVRIN_BENCH_BENCH_SYSTEMS_H
+
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fls/engine.h"
+#include "formats/json_system.h"
+#include "ovrin.h"
+#include "ovrin/host.h"
+
+namespace ovrin::bench {
+
+inline host::Host &embedded_host() {
+  static host::Host h(&libovrin_);
+  return h;
+}
+
+inline host::Value example_system(const std::string &name) {
+  return formats::read_system_json(std::string(OVRIN_SOURCE_DIR) + "/examples/" + name + ".json");
+}
+
+inline bool is_mamdani(const host::Value &system) {
+  return system.field("type")->texts().front() != "ts";
+}
+
+inline std::vector<std::pair<double, double>> input_ranges(const host::Value &system) {
+  std::vector<std::pair<double, double>> ranges;
+  for (const host::Value &v : system.field("input")->items()) {
+    const auto &r = v.field("range")->reals();
+    ranges.emplace_back(r.at(0), r.at(1));
+  }
+  return ranges;
+}
+
+// n samples drawn uniformly over the input ranges, one per row.
+inline host::Value random_samples(const host::Value &system, std::int64_t n,
+                                  std::uint64_t seed = 2024) {
+  const auto ranges = input_ranges(system);
+  std::mt19937_64 rng(seed);
+  std::vector<double> x(static_cast<std::size_t>(n) * ranges.size());
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    std::uniform_real_distribution<double> u(ranges[i].first, ranges[i].second);
+    for (std::int64_t s = 0; s < n; ++s) x[i * static_cast<std::size_t>(n) + s] = u(rng);
+  }
+  return host::Value::real(static_cast<int>(n), static_cast<int>(ranges.size()), std::move(x));
+}
+
+// The seven arrays of flsencode, as the engine takes them.
+struct Encoded {
+  std::vector<std::int32_t> codes, rules;
+  std::vector<double> params, weights, ranges, antecedents, consequents;
+  std::int32_t nin = 0, nout = 0, nrules = 0, width = 0;
+
+  explicit Encoded(const host::Value &system) {
+    const host::CallResult r = embedded_host().call("flsencode", {system}, 7);
+    if (!r.ok()) throw std::runtime_error("flsencode failed");
+    auto ints = [](const host::Value &v) {
+      return std::vector<std::int32_t>(v.reals().begin(), v.reals().end());
+    };
+    codes = ints(r.output(0));
+    params = r.output(1).reals();
+    weights = r.output(2).reals();
+    rules = ints(r.output(3));
+    ranges = r.output(4).reals();
+    antecedents = r.output(5).reals();
+    consequents = r.output(6).reals();
+    nrules = r.output(2).rows();
+    nout = r.output(4).rows();
+    nin = r.output(3).cols() - nout - 1;
+    width = r.output(6).rows();
+  }
+
+  fls::EncodedSystem view() const {
+    fls::EncodedSystem s;
+    s.fls_codes = codes.data();
+    s.fls_params = params.data();
+    s.rule_weights = weights.data();
+    s.rule_codes = rules.data();
+    s.output_ranges = ranges.data();
+    s.antecedent_params = antecedents.data();
+    s.consequent_params = consequents.data();
+    s.consequent_width = width;
+    s.nin = nin;
+    s.nout = nout;
+    s.nrules = nrules;
+    return s;
+  }
+};
+
+}  // namespace ovrin::bench
+
+#endif

@@ -1,0 +1,43 @@
+// The inner loops of the fast Mamdani evaluation, compiled once for the
+// baseline processor and once for AVX2, chosen at run time.
+//
+// Every loop does exactly the operations of the plain engine, element by
+// element and in the same order, only several elements (or several samples)
+// at a time: vector lanes round like scalars, and nothing is reassociated
+// or fused.
+#ifndef OVRIN_FLS_FAST_KERNELS_H
+#define OVRIN_FLS_FAST_KERNELS_H
+
+#include <cstdint>
+
+namespace ovrin::fls::fast {
+
+// Samples whose sets are defuzzified side by side.
+inline constexpr int kLanes = 8;
+
+enum ImplyKind : int { kImplyMinimum = 0, kImplyProduct = 1 };
+enum AggregateKind : int { kAggregateMaximum = 0, kAggregateSum = 1, kAggregateProbOr = 2 };
+
+// a(k) := aggregate(a(k), imply(f, b(k))) for k from 0 to n - 1, with the
+// engine's comparisons: minimum keeps b(k) when f >= b(k), maximum keeps a(k)
+// when a(k) >= the implied grade, probabilistic or is (a + b) - a b.
+using ImplyAggregate = void (*)(double *a, const double *b, std::int64_t n, double f);
+
+// For kLanes sets a_l over the shared points z: weighted[l] += z(k) a_l(k)
+// and total[l] += a_l(k), for k from lo to hi - 1 in increasing order.
+using CentroidSums = void (*)(const double *z, const double *const *lanes, std::int64_t lo,
+                              std::int64_t hi, double *weighted, double *total);
+
+struct Kernels {
+  ImplyAggregate imply_aggregate[2][3];  // [ImplyKind][AggregateKind]
+  CentroidSums centroid_sums;
+};
+
+// The widest set this processor runs.
+const Kernels &kernels();
+// The baseline set, whatever the processor.
+const Kernels &baseline_kernels();
+
+}  // namespace ovrin::fls::fast
+
+#endif

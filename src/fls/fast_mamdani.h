@@ -1,0 +1,114 @@
+// Stage 2 of the fast evaluator for Mamdani systems.
+//
+// The sample points of every output and every consequent set are computed
+// once per call instead of once per sample, with the plain engine's
+// routines. A sample is then evaluated with short cuts that provably leave
+// every bit as the plain engine leaves it, when all its firing strengths lie
+// in [0, 1] and every consequent set does too (the clean case):
+//   - the aggregated set then stays finite, non-negative and never -0, so
+//     a point where the consequent is +-0 and a rule of strength exactly 0
+//     change nothing, whatever the implication and aggregation, and a rule
+//     needs only the stretch of points where its consequent is not zero;
+//   - implication and aggregation run as one vector loop per rule;
+//   - centroid sums of kLanes samples run side by side: outside the
+//     stretches touched the set is +0, which adds nothing to a sum that
+//     cannot be -0, as long as every point is finite.
+// Any other sample is evaluated by the plain engine itself on that one row,
+// which is exact by construction.
+#ifndef OVRIN_FLS_FAST_MAMDANI_H
+#define OVRIN_FLS_FAST_MAMDANI_H
+
+#include <cstdint>
+#include <span>
+
+#include "fls/engine.h"
+#include "fls/fast_failure.h"
+#include "fls/fast_firing.h"
+#include "fls/fast_kernels.h"
+#include "foundation/work_buffer.h"
+
+namespace ovrin::fls::fast {
+
+// Rule r's consequent set for one output: its grades at the output's
+// points, and the stretch [lo, hi) outside which every grade is +-0.
+struct ConsequentSet {
+  const double *grades;
+  std::int64_t lo;
+  std::int64_t hi;
+  std::int64_t rule;
+};
+
+class MamdaniPlan {
+ public:
+  enum class Outcome { Ready, ConsequentFails, NoMemory };
+
+  // Samples the output ranges and computes the consequent sets. When one of
+  // them fails, the plain engine fails on the first sample, which the
+  // caller then reproduces.
+  Outcome build(const EncodedSystem &system, const EngineArrays &arrays);
+
+  std::int64_t max_points() const { return max_points_; }
+  std::int64_t points(std::int64_t o) const { return points_per_output_.data()[o]; }
+  const double *z(std::int64_t o) const { return points_.data() + o * max_points_; }
+  bool finite_points(std::int64_t o) const { return finite_points_.data()[o] != 0; }
+  std::span<const ConsequentSet> sets(std::int64_t o) const {
+    const std::int64_t *f = first_set_.data();
+    return {sets_.data() + f[o], static_cast<std::size_t>(f[o + 1] - f[o])};
+  }
+  // Every consequent set lies in [0, 1].
+  bool unit_sets() const { return unit_sets_; }
+  // The rules that conclude on at least one output.
+  std::span<const std::int64_t> concluding_rules() const {
+    return {concluding_.data(), static_cast<std::size_t>(concluding_count_)};
+  }
+
+ private:
+  std::int64_t max_points_ = 0;
+  bool unit_sets_ = true;
+  std::int64_t concluding_count_ = 0;
+  WorkBuffer<std::int64_t> points_per_output_;
+  WorkBuffer<double> points_;
+  WorkBuffer<unsigned char> finite_points_;
+  WorkBuffer<double> grades_;
+  WorkBuffer<ConsequentSet> sets_;
+  WorkBuffer<std::int64_t> first_set_;
+  WorkBuffer<std::int64_t> concluding_;
+};
+
+// One thread's room.
+struct MamdaniScratch {
+  double *lanes = nullptr;  // kLanes sets of max_points(), kept at +0 between uses
+  // One row for the plain engine.
+  double *row_samples = nullptr;         // nin
+  double *row_grades = nullptr;          // nin
+  double *row_strengths = nullptr;       // nrules
+  double *row_sugeno_work = nullptr;     // 1
+  double *row_mamdani_work = nullptr;    // 3 x max(max_points, 1)
+  double *row_outputs = nullptr;         // nout
+};
+
+// Doubles of one MamdaniScratch.
+std::int64_t mamdani_scratch_size(const EncodedSystem &system, std::int64_t max_points);
+void carve_mamdani_scratch(const EncodedSystem &system, std::int64_t max_points, double *room,
+                           MamdaniScratch &scratch);
+
+// Position of output o of sample s in the plain engine's order, after every
+// position of stage 1.
+inline std::uint64_t mamdani_key(const EncodedSystem &s, std::int64_t sample, std::int64_t o) {
+  return kSecondStage + static_cast<std::uint64_t>(sample) * static_cast<std::uint64_t>(s.nout) +
+         static_cast<std::uint64_t>(o);
+}
+
+// Outputs of rows [first, first + count), from the block's firing strengths.
+void mamdani_block(const EncodedSystem &system, const EngineArrays &arrays,
+                   const MamdaniPlan &plan, const Kernels &kernels, std::int64_t first,
+                   std::int64_t count, const BlockStrengths &strengths, MamdaniScratch &scratch,
+                   KeyedFailure &failure, EarliestFailure &earliest);
+
+// The plain engine on row s alone; its outputs go to row s of `outputs`.
+bool plain_row(const EncodedSystem &system, const EngineArrays &arrays, std::int64_t max_points,
+               std::int64_t s, MamdaniScratch &scratch, ErrorSink &sink);
+
+}  // namespace ovrin::fls::fast
+
+#endif
