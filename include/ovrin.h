@@ -364,15 +364,19 @@ OVRIN_API int libovrin_(void);
  *                   sfls_ the encoded system's real arrays
  *   nrpar  (in)     number of real parameters; scomplement_, stnorm_ and
  *                   ssnorm_ pass it as np, so a class with a parameter
- *                   needs exactly one
+ *                   needs exactly one; smfeval_ refuses fewer than its
+ *                   type reads (the type's count message, rpar not read);
+ *                   sfls_ refuses fewer than the layout needs (code 2000)
  *   ipar   (in)     integer parameters: ipar[0] the type or class code, or
  *                   for sfls_ the encoded system's integer arrays
  *   u      (in)     double[nu]  the inputs
  *   nu     (in)     number of inputs
  *   y      (out)    the outputs: nu values for smfeval_ and scomplement_,
  *                   one for stnorm_ and ssnorm_, nout for sfls_
- * The others (nevprt, t, xd, x, nx, z, nz, tvec, ntvec, nipar, ny) are not
- * read. A failing block leaves the routine's message raised. */
+ *   nipar, ny (in)  sfls_ only: the lengths of ipar and y, checked against
+ *                   what the encoded system needs (code 2000 when short)
+ * The others (nevprt, t, xd, x, nx, z, nz, tvec, ntvec) are not read. A
+ * failing block leaves the routine's message raised. */
 #define OVRIN_BLOCK_ARGS                                                       \
   int *flag, int *nevprt, double *t, double *xd, double *x, int *nx,           \
       double *z, int *nz, double *tvec, int *ntvec, double *rpar, int *nrpar,  \
