@@ -1,0 +1,23 @@
+// fls = fls_add_rule(fls, rules)
+// Appends rules, one per row: the membership function number per input
+// (0 not tested, negative "not"), per output (0 none, negative complemented),
+// the connective (1 AND, 0 OR) and the weight. A row without its weight
+// (one column fewer) gets weight 1.
+function fls = fls_add_rule(fls, rules)
+    if argn(2) <> 2 then
+        error(msprintf("%s: Wrong number of input arguments: %d expected.", "fls_add_rule", 2));
+    end
+    vars = ovrin_variables("fls_add_rule", fls, "input", 1);
+    width = size(fls.input) + size(fls.output) + 2;
+    if type(rules) <> 1 | ~isreal(rules) then
+        error(msprintf("%s: Wrong type for input argument #%d: A real matrix expected.", "fls_add_rule", 2));
+    end
+    if ~isempty(rules) & size(rules, 2) == width - 1 then
+        rules = [rules, ones(size(rules, 1), 1)];
+    end
+    if ~isempty(rules) & size(rules, 2) <> width then
+        error(msprintf("%s: Wrong size for input argument #%d: %d columns expected (inputs, outputs, connective, weight).", ..
+                       "fls_add_rule", 2, width));
+    end
+    fls.rule = [fls.rule; rules];
+endfunction

@@ -1,0 +1,101 @@
+// What the four operator blocks share: the "set" dialog (a name and a
+// parameter row, checked by a probe call of the matching host function)
+// and the "define" model of a type-0 routine of the toolbox.
+//   kind: "mf", "complement", "tnorm" or "snorm"
+function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
+    x = [];
+    y = [];
+    typ = [];
+    select kind
+    case "mf" then
+        gui = "OVRIN_MF";
+        title = "Membership function block";
+        labels = ["Membership type (trimf, trapmf, gaussmf, ..., constant, linear)"; "Parameters"];
+        names = ["trimf", "trapmf", "gaussmf", "gauss2mf", "sigmf", "psigmf", "dsigmf", ..
+                 "gbellmf", "pimf", "smf", "zmf", "constant", "linear"];
+        first = 1;
+        probe = "mfeval(0, name, par)";
+        unknown = "Unknow Member Function Type.";
+        routine = "ovrin_block_mf";
+        defaults = ["trimf"; "[0 0.5 1]"];
+        sizes = list(-1, -1);
+    case "complement" then
+        gui = "OVRIN_COMPLEMENT";
+        title = "Complement block";
+        labels = ["Complement class (one, yager, sugeno)"; "Parameter ([] for one)"];
+        names = ["one", "yager", "sugeno"];
+        first = 0;
+        probe = "complement(0.5, name, par)";
+        unknown = "Unknow complement class.";
+        routine = "ovrin_block_complement";
+        defaults = ["one"; "[]"];
+        sizes = list(-1, -1);
+    case "tnorm" then
+        gui = "OVRIN_TNORM";
+        title = "T-norm block";
+        labels = ["T-norm class (dubois, yager, dprod, eprod, aprod, min)"; "Parameter (dubois, yager)"];
+        names = ["dubois", "yager", "dprod", "eprod", "aprod", "min"];
+        first = 0;
+        probe = "tnorm([0.5 0.5], name, par)";
+        unknown = "Unknow t-norm class.";
+        routine = "ovrin_block_tnorm";
+        defaults = ["min"; "[]"];
+        sizes = list(-1, 1);
+    case "snorm" then
+        gui = "OVRIN_SNORM";
+        title = "S-norm block";
+        labels = ["S-norm class (dubois, yager, dsum, esum, asum, max)"; "Parameter (dubois, yager)"];
+        names = ["dubois", "yager", "dsum", "esum", "asum", "max"];
+        first = 0;
+        probe = "snorm([0.5 0.5], name, par)";
+        unknown = "Unknow s-norm class.";
+        routine = "ovrin_block_snorm";
+        defaults = ["max"; "[]"];
+        sizes = list(-1, 1);
+    end
+
+    select job
+    case "set" then
+        x = arg1;
+        graphics = arg1.graphics;
+        exprs = graphics.exprs;
+        model = arg1.model;
+        while %t do
+            [ok, name, par, exprs] = scicos_getvalue(title, labels, list("str", 1, "vec", -1), exprs);
+            if ~ok then
+                break;
+            end
+            code = ovrin_code_of(name, names, first);
+            problem = unknown;
+            if code <> [] then
+                par = matrix(par, 1, -1);
+                problem = ovrin_probe(probe);
+            end
+            if problem <> "" then
+                message(problem);
+            else
+                model.ipar = code;
+                model.rpar = par(:);
+                graphics.exprs = exprs;
+                x.graphics = graphics;
+                x.model = model;
+                break;
+            end
+        end
+    case "define" then
+        model = scicos_model();
+        model.sim = list(routine, 0);
+        model.in = sizes(1);
+        model.intyp = 1;
+        model.out = sizes(2);
+        model.outtyp = 1;
+        model.ipar = ovrin_code_of(defaults(1), names, first);
+        model.rpar = evstr(defaults(2));
+        model.rpar = model.rpar(:);
+        model.blocktype = "c";
+        model.dep_ut = [%t %f];
+        x = standard_define([3 2], model, defaults, []);
+        // standard_define names the caller as the block's interface function.
+        x.gui = gui;
+    end
+endfunction

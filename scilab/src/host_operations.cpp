@@ -1,0 +1,207 @@
+// The host operations that libovrin imports, implemented over the bridge's
+// stack area for the Scilab call in progress. Their messages follow Scilab's
+// own wording and numbers, so that the user sees ordinary Scilab errors.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "call_state.h"
+#include "gateway/host_interface.h"
+#include "ovrin/host.h"
+
+namespace blocks = ovrin::host_blocks;
+using namespace ovrin::bridge;
+
+namespace {
+
+std::string vformat(const char *fmt, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  if (n <= 0) return {};
+  std::string text(static_cast<std::size_t>(n), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, fmt, args);
+  return text;
+}
+
+__attribute__((format(printf, 2, 3))) void bridge_message(int number, const char *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string text = vformat(fmt, args);
+  va_end(args);
+  raise_message(number, std::move(text));
+}
+
+const char *name() { return call_name().c_str(); }
+
+int check_count(int number, const char *what, int given, int min, int max) {
+  if (given >= min && given <= max) return 1;
+  if (min == max)
+    bridge_message(number, "%s: Wrong number of %s argument(s): %d expected.", name(), what, min);
+  else
+    bridge_message(number, "%s: Wrong number of %s argument(s): %d to %d expected.", name(),
+                   what, min, max);
+  return 0;
+}
+
+bool is_list_header(const int *h) {
+  return h != nullptr && (h[0] == blocks::kList || h[0] == blocks::kTypedList || h[0] == 17);
+}
+
+char decode(int code) { return ovrin::host::code_to_char(code); }
+
+}  // namespace
+
+extern "C" {
+
+int sci_gateway(const char *fname, ovrin_interface_fn fn) {
+  // The gateway of the bridge copies the named outputs once this returns.
+  fn(fname);
+  return 0;
+}
+
+int checkrhs_(const char *, const int *min, const int *max, std::size_t) {
+  return check_count(kInputCountNumber, "input", blocks::arguments_given(), *min, *max);
+}
+
+int checklhs_(const char *, const int *min, const int *max, std::size_t) {
+  return check_count(kOutputCountNumber, "output", std::max(1, blocks::outputs_requested()),
+                     *min, *max);
+}
+
+int getrhsvar_(const int *k, const char *type, int *rows, int *cols, int *l, std::size_t) {
+  const int *h = (*k >= 1 && *k <= blocks::arguments_given()) ? variable_header(*k) : nullptr;
+  if (h == nullptr) {
+    bridge_message(kBridgeMessageNumber, "%s: Input argument #%d is missing.", name(), *k);
+    return 0;
+  }
+  if (type[0] == 'd') {
+    if (h[0] != blocks::kRealMatrix) {
+      bridge_message(kBridgeMessageNumber,
+                     "%s: Wrong type for input argument #%d: A real matrix expected.", name(), *k);
+      return 0;
+    }
+    *rows = h[1];
+    *cols = h[2];
+    *l = static_cast<int>(variable_offset(*k) + 3);
+    return 1;
+  }
+  if (type[0] == 'c') {
+    if (h[0] != blocks::kStringMatrix || std::int64_t{h[1]} * h[2] != 1) {
+      bridge_message(kBridgeMessageNumber,
+                     "%s: Wrong type for input argument #%d: A single string expected.", name(),
+                     *k);
+      return 0;
+    }
+    int length = h[5] - 1;
+    // The text, NUL-terminated, goes to scratch space at the top.
+    const std::int64_t offset = reserve_scratch((std::int64_t{length} + 1 + 7) / 8);
+    if (offset < 0) {
+      bridge_message(kBridgeMessageNumber,
+                     "%s: Not enough room in the toolbox work area for input argument #%d.",
+                     name(), *k);
+      return 0;
+    }
+    char *text = reinterpret_cast<char *>(stack_ + offset);
+    int job = 1;
+    cvstr_(&length, const_cast<int *>(h + 6), text, &job, static_cast<std::size_t>(length));
+    text[length] = '\0';
+    *rows = length;
+    *cols = 1;
+    *l = static_cast<int>(offset * 8 + 1);
+    return 1;
+  }
+  bridge_message(kBridgeMessageNumber, "%s: getrhsvar_: unsupported type \"%c\".", name(),
+                 type[0]);
+  return 0;
+}
+
+int createvar_(const int *k, const char *type, const int *rows, const int *cols, int *l,
+               std::size_t) {
+  if (!call_active()) return 0;
+  if (type[0] != 'd') {
+    bridge_message(kBridgeMessageNumber, "%s: createvar_: unsupported type \"%c\".", name(),
+                   type[0]);
+    return 0;
+  }
+  if (*rows < 0 || *cols < 0 || *k < 1 || *k > kMaxVariables) {
+    bridge_message(kBridgeMessageNumber, "%s: cannot create variable #%d of %d x %d.", name(),
+                   *k, *rows, *cols);
+    return 0;
+  }
+  const std::int64_t elements = std::int64_t{*rows} * *cols;
+  const std::int64_t offset = reserve_variable(*k, 2 + elements);
+  if (offset < 0) {
+    bridge_message(kBridgeMessageNumber,
+                   "%s: Not enough room in the toolbox work area for a %d x %d result.", name(),
+                   *rows, *cols);
+    return 0;
+  }
+  int *h = header_at(offset);
+  h[0] = blocks::kRealMatrix;
+  h[1] = *rows;
+  h[2] = *cols;
+  h[3] = 0;
+  // Elements the library leaves unwritten show as NaN, not as stale data.
+  std::fill_n(stack_ + offset + 2, elements, std::numeric_limits<double>::quiet_NaN());
+  *l = static_cast<int>(offset + 3);
+  return 1;
+}
+
+int Scierror(int number, const char *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string text = vformat(fmt, args);
+  va_end(args);
+  raise_message(number, std::move(text));
+  return 0;
+}
+
+void erro_(const char *text, std::size_t length) {
+  raise_message(kDirectMessageNumber, std::string(text, strnlen(text, length)));
+}
+
+int *GetData(int k) {
+  int *h = variable_header(k);
+  return h != nullptr ? h : null_header();
+}
+
+int MlistGetFieldNumber(int *header, const char *field) {
+  if (header == nullptr || (header[0] != blocks::kTypedList && header[0] != 17)) return -1;
+  const int entries = header[1];
+  if (entries < 1) return -1;
+  const int *names = listentry(header, 1);
+  if (names[0] != blocks::kStringMatrix) return -1;
+  const std::int64_t count = std::int64_t{names[1]} * names[2];
+  const int *offsets = names + 4;
+  const int *codes = names + 5 + count;
+  const std::size_t field_length = std::strlen(field);
+  for (std::int64_t i = 1; i < count; ++i) {
+    const int begin = offsets[i], end = offsets[i + 1];
+    if (static_cast<std::size_t>(end - begin) != field_length) continue;
+    bool same = true;
+    for (int c = 0; c < end - begin && same; ++c) same = decode(codes[begin - 1 + c]) == field[c];
+    // Field i (string i + 1 of the header) is entry i + 1; a name without a
+    // value is absent.
+    if (same) return i + 1 <= entries ? static_cast<int>(i + 1) : 0;
+  }
+  return 0;
+}
+
+int *listentry(int *header, int position) {
+  if (!is_list_header(header) || position < 1 || position > header[1]) return null_header();
+  const int n = header[1];
+  auto *base = reinterpret_cast<double *>(header) + (3 + n + 1) / 2;
+  return reinterpret_cast<int *>(base + header[2 + position - 1] - 1);
+}
+
+void cvstr_(int *n, int *codes, char *text, int *job, std::size_t) {
+  if (*job != 1) return;
+  for (int i = 0; i < *n; ++i) text[i] = decode(codes[i]);
+}
+
+}  // extern "C"

@@ -1,0 +1,44 @@
+#include "library_call.h"
+
+#include "gateway/gateway_table.h"
+#include "gateway/host_interface.h"
+#include "layout.h"
+#include "ovrin.h"
+
+namespace ovrin::bridge {
+
+std::optional<int> library_function_number(std::string_view name) {
+  for (int k = 1; k <= gateway::kFunctionCount; ++k)
+    if (const auto row = gateway::gateway_row(k); row && name == row->name) return k;
+  return std::nullopt;
+}
+
+std::optional<std::string> start_library_call(const std::string &fname, int number,
+                                              const std::vector<host::Value> &args, int outputs) {
+  const int inputs = static_cast<int>(args.size());
+  begin_call(fname, number, inputs, outputs);
+  for (int k = 1; k <= inputs; ++k) {
+    const host::Value &v = args[static_cast<std::size_t>(k - 1)];
+    const std::int64_t offset = reserve_variable(k, host::detail::words_needed(v));
+    if (offset < 0) {
+      end_call();
+      return fname + ": Not enough room in the toolbox work area for input argument #" +
+             std::to_string(k) + ".";
+    }
+    host::detail::lay_out(v, stack_ + offset);
+  }
+  return std::nullopt;
+}
+
+std::optional<RaisedMessage> run_library_call() {
+  libovrin_();
+  if (call_messages().empty()) return std::nullopt;
+  return call_messages().front();
+}
+
+const int *named_real_output(int j) {
+  const int *h = variable_header(host_blocks::named_output(j));
+  return (h != nullptr && h[0] == host_blocks::kRealMatrix) ? h : nullptr;
+}
+
+}  // namespace ovrin::bridge
