@@ -25,6 +25,14 @@ std::mutex &call_mutex() {
   return m;
 }
 
+// Complex values are refused wherever they sit, inside lists too.
+bool holds_complex(const Value &v) {
+  if (v.is_complex()) return true;
+  for (const Value &item : v.items())
+    if (holds_complex(item)) return true;
+  return false;
+}
+
 void refuse(CallResult &r, const std::string &text) {
   r.messages.push_back(Message{Channel::Host, 999, text, text.size()});
 }
@@ -92,7 +100,7 @@ CallResult Host::call_number(int number, std::vector<Value> args, int nout) {
   bool laid_out = true;
   for (std::size_t i = 0; i < args.size() && laid_out; ++i) {
     const int k = static_cast<int>(i + 1);
-    if (args[i].is_complex()) {
+    if (holds_complex(args[i])) {
       refuse(r, format("%s: Wrong type for argument #%d: complex values are not supported.",
                        s.fname.c_str(), k));
       laid_out = false;

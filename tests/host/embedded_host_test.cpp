@@ -206,9 +206,12 @@ TEST(EmbeddedHost, VariableThatDoesNotFitIsRefused) {
 
 TEST(EmbeddedHost, ComplexArgumentsAreRefusedAtTheBoundary) {
   bool ran = false;
-  auto r = run([&ran] { ran = true; }, {Value::complex(1, 1, {1}, {2})});
-  EXPECT_FALSE(ran);
-  EXPECT_TRUE(refused_by_host(r));
+  for (const Value &v : {Value::complex(1, 1, {1}, {2}),
+                         Value::list({Value::scalar(1), Value::list({Value::complex(1, 1, {1}, {2})})})}) {
+    auto r = run([&ran] { ran = true; }, {v});
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(refused_by_host(r));
+  }
 }
 
 TEST(EmbeddedHost, OutputTableIsClearedBetweenCalls) {
