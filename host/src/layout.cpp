@@ -134,4 +134,39 @@ Value read_back(const int *h) {
   }
 }
 
+int *list_entry(int *header, int position) {
+  if (header == nullptr) return nullptr;
+  const bool is_list = header[0] == host_blocks::kList || header[0] == host_blocks::kTypedList ||
+                       header[0] == 17;
+  if (!is_list || position < 1 || position > header[1]) return nullptr;
+  const int n = header[1];
+  auto *base = reinterpret_cast<double *>(header) + ints_to_words(3 + n);
+  return reinterpret_cast<int *>(base + header[2 + position - 1] - 1);
+}
+
+int field_entry(int *header, const char *field) {
+  if (header == nullptr || (header[0] != host_blocks::kTypedList && header[0] != 17)) return -1;
+  const int entries = header[1];
+  const int *names = list_entry(header, 1);
+  if (names == nullptr || names[0] != host_blocks::kStringMatrix) return -1;
+  const std::int64_t count = std::int64_t{names[1]} * names[2];
+  const int *offsets = names + 4;
+  const int *codes = names + 5 + count;
+  const std::size_t field_length = std::strlen(field);
+  for (std::int64_t i = 1; i < count; ++i) {
+    const int begin = offsets[i], end = offsets[i + 1];
+    if (static_cast<std::size_t>(end - begin) != field_length) continue;
+    bool same = true;
+    for (int c = 0; c < end - begin && same; ++c)
+      same = code_to_char(codes[begin - 1 + c]) == field[c];
+    // Field i (string i + 1) is entry i + 1; a name without a value is absent.
+    if (same) return i + 1 <= entries ? static_cast<int>(i + 1) : 0;
+  }
+  return 0;
+}
+
+void codes_to_text(int n, const int *codes, char *text) {
+  for (int i = 0; i < n; ++i) text[i] = code_to_char(codes[i]);
+}
+
 }  // namespace ovrin::host::detail

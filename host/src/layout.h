@@ -17,6 +17,16 @@ void lay_out(const Value &v, double *at);
 // Reads a value back from its header.
 Value read_back(const int *header);
 
+// Navigation in laid-out values, shared by every host's operations.
+// Entry `position` (from 1) of a list or typed list, or nullptr.
+int *list_entry(int *header, int position);
+// The entry number of a typed list's field (its position in the header's
+// name row, the type name being 1), 0 when absent or named without a value,
+// -1 when `header` is not a typed list.
+int field_entry(int *header, const char *field);
+// n host character codes as text (no terminator).
+void codes_to_text(int n, const int *codes, char *text);
+
 }  // namespace ovrin::host::detail
 
 #endif

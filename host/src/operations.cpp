@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gateway/host_interface.h"
+#include "layout.h"
 #include "message_log.h"
 #include "stack.h"
 
@@ -40,11 +41,6 @@ int check_count(const char *what, int given, int min, int max) {
     host_message(format("%s: Wrong number of %s arguments: %d to %d expected.", current_name(),
                         what, min, max));
   return 0;
-}
-
-bool is_list_header(const int *h) {
-  return h != nullptr &&
-         (h[0] == blocks::kList || h[0] == blocks::kTypedList || h[0] == 17);
 }
 
 }  // namespace
@@ -167,38 +163,15 @@ int *GetData(int k) {
   return h != nullptr ? h : null_header();
 }
 
-int MlistGetFieldNumber(int *header, const char *field) {
-  if (header == nullptr || (header[0] != blocks::kTypedList && header[0] != 17)) return -1;
-  const int entries = header[1];
-  if (entries < 1) return -1;
-  const int *names = listentry(header, 1);
-  if (names[0] != blocks::kStringMatrix) return -1;
-  const std::int64_t count = std::int64_t{names[1]} * names[2];
-  const int *offsets = names + 4;
-  const int *codes = names + 5 + count;
-  const std::size_t field_length = std::strlen(field);
-  for (std::int64_t i = 1; i < count; ++i) {
-    const int begin = offsets[i], end = offsets[i + 1];
-    if (static_cast<std::size_t>(end - begin) != field_length) continue;
-    bool same = true;
-    for (int c = 0; c < end - begin && same; ++c)
-      same = ovrin::host::code_to_char(codes[begin - 1 + c]) == field[c];
-    // Field i (string i + 1) is entry i + 1; a name without a value is absent.
-    if (same) return i + 1 <= entries ? static_cast<int>(i + 1) : 0;
-  }
-  return 0;
-}
+int MlistGetFieldNumber(int *header, const char *field) { return field_entry(header, field); }
 
 int *listentry(int *header, int position) {
-  if (!is_list_header(header) || position < 1 || position > header[1]) return null_header();
-  const int n = header[1];
-  auto *base = reinterpret_cast<double *>(header) + (3 + n + 1) / 2;
-  return reinterpret_cast<int *>(base + header[2 + position - 1] - 1);
+  int *entry = list_entry(header, position);
+  return entry != nullptr ? entry : null_header();
 }
 
 void cvstr_(int *n, int *codes, char *text, int *job, std::size_t) {
-  if (*job != 1) return;
-  for (int i = 0; i < *n; ++i) text[i] = ovrin::host::code_to_char(codes[i]);
+  if (*job == 1) codes_to_text(*n, codes, text);
 }
 
 }
