@@ -1,6 +1,8 @@
 #include "layout.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "gateway/host_interface.h"
 
@@ -132,6 +134,15 @@ Value read_back(const int *h) {
     default:
       return Value::other(h[0]);
   }
+}
+
+void start_real_matrix(double *at, int rows, int cols) {
+  int *h = reinterpret_cast<int *>(at);
+  h[0] = host_blocks::kRealMatrix;
+  h[1] = rows;
+  h[2] = cols;
+  h[3] = 0;
+  std::fill_n(at + 2, std::int64_t{rows} * cols, std::numeric_limits<double>::quiet_NaN());
 }
 
 int *list_entry(int *header, int position) {

@@ -17,6 +17,11 @@ void lay_out(const Value &v, double *at);
 // Reads a value back from its header.
 Value read_back(const int *header);
 
+// Writes the header of a rows x cols real matrix at `at` and fills its
+// elements with NaN, so that elements left unwritten show as NaN rather than
+// as stale data. `at` has 2 + rows * cols free words.
+void start_real_matrix(double *at, int rows, int cols);
+
 // Navigation in laid-out values, shared by every host's operations.
 // Entry `position` (from 1) of a list or typed list, or nullptr.
 int *list_entry(int *header, int position);

@@ -132,13 +132,7 @@ int createvar_(const int *k, const char *type, const int *rows, const int *cols,
                         current_name(), *k, *rows, *cols));
     return 0;
   }
-  int *h = header_at(offset);
-  h[0] = blocks::kRealMatrix;
-  h[1] = *rows;
-  h[2] = *cols;
-  h[3] = 0;
-  // Unwritten elements show up as NaN rather than as stale data.
-  std::fill_n(stack_ + offset + 2, elements, std::numeric_limits<double>::quiet_NaN());
+  start_real_matrix(stack_ + offset, *rows, *cols);
   *l = static_cast<int>(offset + 3);
   return 1;
 }

@@ -16,6 +16,7 @@
 namespace blocks = ovrin::host_blocks;
 using namespace ovrin::bridge;
 using ovrin::host::detail::codes_to_text;
+using ovrin::host::detail::start_real_matrix;
 using ovrin::host::detail::field_entry;
 using ovrin::host::detail::list_entry;
 
@@ -139,13 +140,7 @@ int createvar_(const int *k, const char *type, const int *rows, const int *cols,
                    *rows, *cols);
     return 0;
   }
-  int *h = header_at(offset);
-  h[0] = blocks::kRealMatrix;
-  h[1] = *rows;
-  h[2] = *cols;
-  h[3] = 0;
-  // Elements the library leaves unwritten show as NaN, not as stale data.
-  std::fill_n(stack_ + offset + 2, elements, std::numeric_limits<double>::quiet_NaN());
+  start_real_matrix(stack_ + offset, *rows, *cols);
   *l = static_cast<int>(offset + 3);
   return 1;
 }
