@@ -88,6 +88,10 @@ Value Value::typed_list_raw(Value header, std::vector<Value> entries) {
 }
 
 Value Value::other(int type_word) {
+  // The kinds the host lays out itself have builders of their own; an
+  // "other" value with their type word would claim a layout it lacks.
+  if (type_word == 1 || type_word == 10 || type_word == 15 || type_word == 16)
+    throw std::invalid_argument("Value::other: use the builder of that kind");
   Value v;
   v.kind_ = Kind::Other;
   v.type_word_ = type_word;
