@@ -242,7 +242,7 @@ void description_seeds() {
   description_seed("samples_wrong_columns", kEval, tipper, Value::real(2, 5, std::vector<double>(10, 1)));
   description_seed("samples_string", kEval, tipper, Value::string("x"));
   description_seed("samples_empty", kEval, tipper, Value::real(0, 2, {}));
-  description_seed("samples_special", kEvalStrengths, tipper,
+  description_seed("samples_nonfinite", kEvalStrengths, tipper,
                    Value::real(4, 2, {kNaN, kInf, -kInf, 1e308, 0, kNaN, -1e308, 5}));
   description_seed("faulty_both", kEval, without(tipper, "type"), Value::string("x"));
   const std::pair<const char *, Value> resolutions[] = {
