@@ -11,31 +11,28 @@
 
 #include "fls/engine.h"
 #include "support/host_testing.h"
+#include "support/owned_encoded_system.h"
 
 namespace ovrin::fls {
 namespace {
-
-class RecordingSink final : public ErrorSink {
- public:
-  void coded(int code) override { messages.push_back("code " + std::to_string(code)); }
-  void direct(std::string_view text) override { messages.emplace_back(text); }
-  std::vector<std::string> messages;
-};
 
 // A hand-built encoded system; rules, inputs and outputs count from 0.
 // Defaults: Mamdani, "max" s-norm, "min" t-norm, "one" complement, minimum
 // implication, maximum aggregation, centroid; every rule AND with weight 1,
 // testing nothing and concluding nothing.
-struct HandSystem {
+struct HandSystem : OwnedEncodedSystem {
   HandSystem(std::int64_t inputs, std::int64_t outputs, std::int64_t rule_count,
-             std::int32_t type = 0)
-      : nin(inputs), nout(outputs), nrules(rule_count),
-        width(type == kTakagiSugeno ? inputs + 1 : kMamdaniConsequentWidth),
-        weights(rule_count, 1.0),
-        rules(rule_count * (inputs + outputs + 1), 0),
-        ranges(2 * outputs, 0.0),
-        antecedents(kAntecedentWidth * inputs * rule_count, 0.0),
-        consequents(width * outputs * rule_count, 0.0) {
+             std::int32_t type = 0) {
+    nin = inputs;
+    nout = outputs;
+    nrules = rule_count;
+    width = type == kTakagiSugeno ? inputs + 1 : kMamdaniConsequentWidth;
+    weights.assign(rule_count, 1.0);
+    rules.assign(rule_count * (inputs + outputs + 1), 0);
+    ranges.assign(2 * outputs, 0.0);
+    antecedents.assign(kAntecedentWidth * inputs * rule_count, 0.0);
+    consequents.assign(width * outputs * rule_count, 0.0);
+    codes = {0, 5, 5, 0, 0, 0, 0};
     codes[kSystemType] = type;
     codes[kDefuzzification] = type == kTakagiSugeno ? 5 : 0;
     for (std::int64_t r = 0; r < nrules; ++r) connective(r, 1);
@@ -54,29 +51,6 @@ struct HandSystem {
     ranges[o] = lower;
     ranges[nout + o] = upper;
   }
-
-  EncodedSystem encoded() const {
-    EncodedSystem s;
-    s.fls_codes = codes.data();
-    s.fls_params = params.data();
-    s.rule_weights = weights.data();
-    s.rule_codes = rules.data();
-    s.output_ranges = ranges.data();
-    s.antecedent_params = antecedents.data();
-    s.consequent_params = consequents.data();
-    s.consequent_width = width;
-    s.nin = nin;
-    s.nout = nout;
-    s.nrules = nrules;
-    return s;
-  }
-
-  std::int64_t nin, nout, nrules, width;
-  std::vector<std::int32_t> codes = {0, 5, 5, 0, 0, 0, 0};
-  std::vector<double> params = {0.0, 0.0, 0.0};
-  std::vector<double> weights;
-  std::vector<std::int32_t> rules;
-  std::vector<double> ranges, antecedents, consequents;
 };
 
 constexpr double kUnwritten = -777.0;
@@ -111,7 +85,7 @@ Evaluation evaluate(const HandSystem &system, std::int64_t nsamples, std::vector
   arrays.sugeno_work = sugeno_work.data();
   arrays.mamdani_work = run.mamdani_work.data();
   arrays.outputs = run.outputs.data();
-  RecordingSink sink;
+  MessageRecorder sink;
   run.ok = run_engine(system.encoded(), arrays, sink);
   run.messages = sink.messages;
   return run;

@@ -19,40 +19,17 @@
 #include "fls/engine.h"
 #include "fls/fast_engine.h"
 #include "fls/fls_fixtures.h"
+#include "support/owned_encoded_system.h"
 
 namespace ovrin::fls {
 namespace {
 
-class RecordingSink final : public ErrorSink {
- public:
-  void coded(int code) override { messages.push_back("code " + std::to_string(code)); }
-  void direct(std::string_view text) override { messages.emplace_back(text); }
-  std::vector<std::string> messages;
-};
-
 // An encoded system with its samples and resolutions, owning every array.
-struct Case {
-  std::int64_t nin = 0, nout = 0, nrules = 0, nsamples = 0, width = 0;
-  std::vector<std::int32_t> codes = std::vector<std::int32_t>(7, 0);
-  std::vector<double> params = std::vector<double>(3, 0.0);
-  std::vector<double> weights, ranges, antecedents, consequents, samples;
-  std::vector<std::int32_t> rules, resolution;
+struct Case : OwnedEncodedSystem {
+  std::int64_t nsamples = 0;
+  std::vector<double> samples;
+  std::vector<std::int32_t> resolution;
 
-  EncodedSystem encoded() const {
-    EncodedSystem s;
-    s.fls_codes = codes.data();
-    s.fls_params = params.data();
-    s.rule_weights = weights.data();
-    s.rule_codes = rules.data();
-    s.output_ranges = ranges.data();
-    s.antecedent_params = antecedents.data();
-    s.consequent_params = consequents.data();
-    s.consequent_width = width;
-    s.nin = nin;
-    s.nout = nout;
-    s.nrules = nrules;
-    return s;
-  }
   bool sugeno() const { return codes[kSystemType] == kTakagiSugeno; }
 };
 
@@ -87,7 +64,7 @@ Outcome evaluate(const Case &c, Engine engine) {
   a.sugeno_work = sugeno_work.data();
   a.mamdani_work = mamdani_work.data();
   a.outputs = run.outputs.data();
-  RecordingSink sink;
+  MessageRecorder sink;
   run.ok = engine(c.encoded(), a, sink);
   run.messages = sink.messages;
   return run;
