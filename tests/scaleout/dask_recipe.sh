@@ -25,13 +25,7 @@ if [ -z "$python" ]; then
 fi
 source "$(dirname "$0")/samples.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/bin"
-ln -s "$ovrin" "$work/bin/ovrin"
-export PATH="$work/bin:$PATH"
-cp "$system" "$work/tipper.json"
-cd "$work"
+enter_work_folder "$ovrin" "$system"
 
 tipper_samples 25013 > big.csv
 ovrin eval tipper.json big.csv --header --firing > single.csv

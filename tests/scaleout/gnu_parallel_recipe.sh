@@ -14,15 +14,9 @@ if ! command -v parallel >/dev/null; then
 fi
 source "$(dirname "$0")/samples.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # The commands below are the README's, word for word: ovrin on the PATH,
 # the system and the samples in the current folder.
-mkdir "$work/bin"
-ln -s "$ovrin" "$work/bin/ovrin"
-export PATH="$work/bin:$PATH"
-cp "$system" "$work/tipper.json"
-cd "$work"
+enter_work_folder "$ovrin" "$system"
 
 tipper_samples 30011 > big.csv
 ovrin eval tipper.json big.csv > single.csv
