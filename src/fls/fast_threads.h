@@ -7,6 +7,7 @@
 #define OVRIN_FLS_FAST_THREADS_H
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -24,9 +25,11 @@ int thread_setting();
 // nthreads threads; the calling thread is thread 0 and takes part. Tasks are
 // handed out in increasing order to whichever thread is free, so a thread
 // that starts late or is held up by other programs leaves its share to the
-// others. Threads start each other in a tree, so that starting many costs
-// the caller only a few starts; a thread that cannot be started is simply
-// missing. `work` must not throw.
+// others. The calling thread starts every other thread itself, one after
+// the other: threads started by several threads at once were seen placed two
+// to a processor, where they stayed for most of a call, while the system
+// spreads threads that one thread starts in turn. A thread that cannot be
+// started is simply missing. `work` must not throw.
 template <class Work>
 void run_tasks(int nthreads, std::int64_t ntasks, Work &work) {
   const int n = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(nthreads, ntasks)));
@@ -35,27 +38,17 @@ void run_tasks(int nthreads, std::int64_t ntasks, Work &work) {
     for (std::int64_t task = next.fetch_add(1); task < ntasks; task = next.fetch_add(1))
       work(thread, task);
   };
-  // Runs threads [first, last): starts a thread for the upper half, again
-  // and again, then drains as thread `first`.
-  struct Branch {
-    decltype(drain) &run;
-    void operator()(int first, int last) const {
-      std::thread children[sizeof(int) * 8];
-      int started = 0;
-      while (last - first > 1) {
-        const int middle = first + (last - first + 1) / 2;
-        try {
-          children[started] = std::thread(*this, middle, last);
-          ++started;
-        } catch (...) {
-        }
-        last = middle;
-      }
-      run(first);
-      for (int k = 0; k < started; ++k) children[k].join();
+  std::array<std::thread, kMaxThreads> others;
+  int started = 0;
+  for (int thread = 1; thread < n; ++thread) {
+    try {
+      others[static_cast<std::size_t>(started)] = std::thread(drain, started + 1);
+      ++started;
+    } catch (...) {
     }
-  };
-  Branch{drain}(0, n);
+  }
+  drain(0);
+  for (int k = 0; k < started; ++k) others[static_cast<std::size_t>(k)].join();
 }
 
 }  // namespace ovrin::fls::fast
