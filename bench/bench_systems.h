@@ -3,6 +3,7 @@
 #ifndef OVRIN_BENCH_BENCH_SYSTEMS_H
 #define OVRIN_BENCH_BENCH_SYSTEMS_H
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -92,6 +93,50 @@ struct Encoded {
     s.nrules = nrules;
     return s;
   }
+};
+
+// One engine call's arguments on an example: encoded arrays, random samples,
+// the work arrays and outputs, sized as evalfls sizes them.
+struct EngineCall {
+  Encoded e;
+  host::Value x;
+  std::int32_t nsamples, max_resolution;
+  std::vector<std::int32_t> resolution;
+  std::vector<double> grades, strengths, sugeno_work, mamdani_work, outputs;
+
+  EngineCall(const host::Value &system, std::int64_t samples, int points)
+      : e(system),
+        x(random_samples(system, samples)),
+        nsamples(static_cast<std::int32_t>(samples)),
+        max_resolution(std::max(1, points)),
+        resolution(static_cast<std::size_t>(e.nout), max_resolution),
+        grades(static_cast<std::size_t>(nsamples) * e.nin + 1),
+        strengths(static_cast<std::size_t>(nsamples) * e.nrules),
+        sugeno_work(static_cast<std::size_t>(nsamples) + 1),
+        mamdani_work(3 * static_cast<std::size_t>(max_resolution)),
+        outputs(static_cast<std::size_t>(nsamples) * e.nout) {}
+
+  fls::EngineArrays arrays() {
+    fls::EngineArrays a;
+    a.samples = x.reals().data();
+    a.nsamples = nsamples;
+    a.resolution = resolution.data();
+    a.max_resolution = max_resolution;
+    a.term_grades = grades.data();
+    a.firing_strengths = strengths.data();
+    a.sugeno_work = sugeno_work.data();
+    a.mamdani_work = mamdani_work.data();
+    a.outputs = outputs.data();
+    return a;
+  }
+};
+
+// Records only that something was raised.
+class NoMessages final : public ErrorSink {
+ public:
+  void coded(int) override { failed = true; }
+  void direct(std::string_view) override { failed = true; }
+  bool failed = false;
 };
 
 }  // namespace ovrin::bench

@@ -7,7 +7,9 @@
 // must agree to 1e-12 (relative to the larger of 1 and the value), or the
 // program says where they differ and exits with status 1. It then prints
 // the microseconds per sample of each, and the ratio, with evalfls on one
-// thread (OVRIN_THREADS=1) and on every processor, in one run.
+// thread (OVRIN_THREADS=1) and on every processor, in one run, and beside
+// them how far as many independent one-thread calls at once get: the
+// machine's own limit for spreading the work over threads.
 //
 // Grids: fuzzylite's centroid samples the midpoints of `resolution` equal
 // cells of the output range, while evalfls samples n points from the lower
@@ -40,6 +42,7 @@
 #include <vector>
 
 #include "bench_systems.h"
+#include "fls/fast_engine.h"
 
 namespace {
 
@@ -229,25 +232,34 @@ std::vector<double> run_evalfls(const Value &system, const Value &x, int points,
   return y;
 }
 
-// How many times the work of one thread `threads` threads get through in
-// the same time right now, on a loop that only computes: the most any
-// parallel code can reach on this machine at this moment (other programs
-// share the processors).
-double machine_speedup(int threads) {
-  auto spin = [](double &sink) {
-    double x = 1.0;
-    for (int i = 0; i < 20000000; ++i) x = std::sqrt(x + i);
-    sink = x;
-  };
-  std::vector<double> sinks(static_cast<std::size_t>(threads));
-  auto start = Clock::now();
-  spin(sinks[0]);
-  const double one = seconds_since(start);
-  start = Clock::now();
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) pool.emplace_back(spin, std::ref(sinks[static_cast<std::size_t>(t)]));
-  for (std::thread &t : pool) t.join();
-  return threads * one / seconds_since(start);
+// Seconds of one fast-evaluator call on one thread.
+double one_thread_call(const ovrin::fls::EncodedSystem &system,
+                       const ovrin::fls::EngineArrays &arrays) {
+  ovrin::bench::NoMessages sink;
+  const auto start = Clock::now();
+  ovrin::fls::run_engine_fast(system, arrays, sink, ovrin::fls::FastOptions{1, false});
+  return seconds_since(start);
+}
+
+// How many times the work of one thread `threads` threads get through when
+// each makes the same one-thread call at the same time: the most that
+// splitting this work across threads can reach on this machine right now,
+// as processors shared with other programs, or two to a core, run slower.
+double independent_speedup(const Value &system, int samples, int points, int threads) {
+  std::vector<ovrin::bench::EngineCall> calls;
+  for (int t = 0; t < threads; ++t) calls.emplace_back(system, samples, points);
+  const ovrin::fls::EncodedSystem encoded = calls[0].e.view();
+  double one = 1e300, together = 1e300;
+  for (int k = 0; k < 3; ++k) one = std::min(one, one_thread_call(encoded, calls[0].arrays()));
+  for (int k = 0; k < 2; ++k) {
+    const auto start = Clock::now();
+    std::vector<std::thread> running;
+    for (auto &call : calls)
+      running.emplace_back([&encoded, &call] { one_thread_call(encoded, call.arrays()); });
+    for (std::thread &t : running) t.join();
+    together = std::min(together, seconds_since(start));
+  }
+  return threads * one / together;
 }
 
 }  // namespace
@@ -271,8 +283,8 @@ int main(int argc, char **argv) {
               fl::fuzzylite::version().c_str(), samples, compared, cores, all_threads.c_str());
   std::printf("| system | rules | points | fuzzylite us/sample | evalfls 1 thread us/sample | "
               "ratio | evalfls all threads us/sample | ratio | all / (threads x one) | "
-              "max difference |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+              "independent calls / (threads x one) | max difference |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
 
   fl::fuzzylite::setMachEps(0.0);
   bool agree = true;
@@ -317,18 +329,18 @@ int main(int argc, char **argv) {
     const double fl_us = fl_seconds / compared * 1e6;
     const double one_us = one_seconds / samples * 1e6;
     const double all_us = all_seconds / samples * 1e6;
-    const double threads = std::atof(all_threads.c_str());
-    std::printf("| %s | %d | %s | %.3f | %.4f | %.1f | %.4f | %.1f | %.2f | %.1e |\n", row.system,
+    const int threads = std::max(1, std::atoi(all_threads.c_str()));
+    const double ceiling = independent_speedup(system, samples, points, threads);
+    std::printf("| %s | %d | %s | %.3f | %.4f | %.1f | %.4f | %.1f | %.2f | %.2f | %.1e |\n",
+                row.system,
                 system.field("rule")->rows(),
                 ovrin::bench::is_mamdani(system) ? std::to_string(points).c_str() : "-",
                 fl_us, one_us, fl_us / one_us, all_us, fl_us / all_us,
-                one_us / all_us / threads, worst);
+                one_us / all_us / threads, ceiling / threads, worst);
   }
   if (setting) setenv("OVRIN_THREADS", setting, 1); else unsetenv("OVRIN_THREADS");
-  const int threads = std::max(1, std::atoi(all_threads.c_str()));
-  const double speedup = machine_speedup(threads);
-  std::printf("\nFor scale: a loop that only computes gets through %.1f times the work of one "
-              "thread on %d threads right now (%.2f of %d).\n",
-              speedup, threads, speedup / threads, threads);
+  std::printf("\nIndependent calls: as many one-thread calls of the fast evaluator as there are "
+              "threads, all at once, each on the whole sample set; what they get through "
+              "together is the most a split of one call can reach on this machine right now.\n");
   return agree ? 0 : 1;
 }
