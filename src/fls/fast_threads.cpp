@@ -1,7 +1,12 @@
 #include "fls/fast_threads.h"
 
+#include <pthread.h>
+
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <thread>
 
 namespace ovrin::fls::fast {
 
@@ -15,6 +20,46 @@ int thread_setting() {
   const unsigned cores = std::thread::hardware_concurrency();
   if (cores == 0) return 1;
   return cores > static_cast<unsigned>(kMaxThreads) ? kMaxThreads : static_cast<int>(cores);
+}
+
+namespace {
+
+// Workers need little stack: no recursion, no large locals. Small stacks
+// stay in the C library's cache of thread stacks from one call to the next,
+// where the default stacks (8 MiB each) of more than a few threads would be
+// mapped and unmapped again on every call.
+constexpr std::size_t kWorkerStack = std::size_t{1} << 20;
+
+struct Worker {
+  void (*drain)(void *, int);
+  void *context;
+  int thread;
+};
+
+void *run_worker(void *worker) {
+  const Worker &w = *static_cast<const Worker *>(worker);
+  w.drain(w.context, w.thread);
+  return nullptr;
+}
+
+}  // namespace
+
+void run_threads(int nthreads, void (*drain)(void *context, int thread), void *context) {
+  std::array<pthread_t, kMaxThreads> ids;
+  std::array<Worker, kMaxThreads> workers;
+  pthread_attr_t small_stack;
+  const bool sized = pthread_attr_init(&small_stack) == 0;
+  const pthread_attr_t *attributes =
+      sized && pthread_attr_setstacksize(&small_stack, kWorkerStack) == 0 ? &small_stack : nullptr;
+  int started = 0;
+  for (int k = 1; k < std::min(nthreads, kMaxThreads); ++k) {
+    const auto slot = static_cast<std::size_t>(started);
+    workers[slot] = Worker{drain, context, started + 1};
+    if (pthread_create(&ids[slot], attributes, run_worker, &workers[slot]) == 0) ++started;
+  }
+  if (sized) pthread_attr_destroy(&small_stack);
+  drain(context, 0);
+  for (int k = 0; k < started; ++k) pthread_join(ids[static_cast<std::size_t>(k)], nullptr);
 }
 
 }  // namespace ovrin::fls::fast

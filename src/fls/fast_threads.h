@@ -7,10 +7,8 @@
 #define OVRIN_FLS_FAST_THREADS_H
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 namespace ovrin::fls::fast {
 
@@ -21,34 +19,33 @@ inline constexpr int kMaxThreads = 256;
 // to kMaxThreads, otherwise the number of processors the system reports.
 int thread_setting();
 
+// Runs drain(context, thread) on `nthreads` threads, the calling thread as
+// thread 0, and returns when every one has returned. The calling thread
+// starts every other thread itself, one after the other: threads started by
+// several threads at once were seen placed two to a processor, where they
+// stayed for most of a call, while the system spreads threads that one
+// thread starts in turn. A thread that cannot be started is simply missing;
+// the thread numbers given out stay 0, 1, 2, ... whatever is missing.
+void run_threads(int nthreads, void (*drain)(void *context, int thread), void *context);
+
 // Runs work(thread, task) for every task from 0 to ntasks - 1 on up to
-// nthreads threads; the calling thread is thread 0 and takes part. Tasks are
-// handed out in increasing order to whichever thread is free, so a thread
-// that starts late or is held up by other programs leaves its share to the
-// others. The calling thread starts every other thread itself, one after
-// the other: threads started by several threads at once were seen placed two
-// to a processor, where they stayed for most of a call, while the system
-// spreads threads that one thread starts in turn. A thread that cannot be
-// started is simply missing. `work` must not throw.
+// nthreads threads (see run_threads). Tasks are handed out in increasing
+// order to whichever thread is free, so a thread that starts late or is held
+// up by other programs leaves its share to the others. `work` must not throw.
 template <class Work>
 void run_tasks(int nthreads, std::int64_t ntasks, Work &work) {
-  const int n = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(nthreads, ntasks)));
-  std::atomic<std::int64_t> next{0};
-  auto drain = [&](int thread) {
-    for (std::int64_t task = next.fetch_add(1); task < ntasks; task = next.fetch_add(1))
-      work(thread, task);
+  struct Queue {
+    Work &work;
+    std::int64_t ntasks;
+    std::atomic<std::int64_t> next{0};
+  } queue{work, ntasks};
+  auto drain = [](void *context, int thread) {
+    Queue &q = *static_cast<Queue *>(context);
+    for (std::int64_t task = q.next.fetch_add(1); task < q.ntasks; task = q.next.fetch_add(1))
+      q.work(thread, task);
   };
-  std::array<std::thread, kMaxThreads> others;
-  int started = 0;
-  for (int thread = 1; thread < n; ++thread) {
-    try {
-      others[static_cast<std::size_t>(started)] = std::thread(drain, started + 1);
-      ++started;
-    } catch (...) {
-    }
-  }
-  drain(0);
-  for (int k = 0; k < started; ++k) others[static_cast<std::size_t>(k)].join();
+  run_threads(static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(nthreads, ntasks))),
+              drain, &queue);
 }
 
 }  // namespace ovrin::fls::fast
