@@ -14,13 +14,6 @@
 namespace ovrin::fls {
 namespace {
 
-// The membership type code of a signed rule entry. The magnitude of
-// INT32_MIN does not fit an int; INT32_MAX selects no type just the same.
-int magnitude(std::int32_t entry) {
-  if (entry == INT32_MIN) return INT32_MAX;
-  return entry < 0 ? -entry : entry;
-}
-
 void fill(double *x, std::int64_t n, double v) { std::fill(x, x + n, v); }
 
 // BLAS counts are 32-bit: longer vectors go through in pieces, which gives
@@ -86,7 +79,7 @@ bool fire_rules(const EncodedSystem &system, const EngineArrays &a, ErrorSink &s
         fill(grades, ns, static_cast<double>(connective));
         continue;
       }
-      if (!membership::evaluate_by_code(magnitude(entry), a.samples + i * ns, ns, 1,
+      if (!membership::evaluate_by_code(entry_type_code(entry), a.samples + i * ns, ns, 1,
                                         rules.antecedent_params(r, i), grades, sink))
         return false;
       if (entry < 0 && !operators::complement_by_code(rules.code(kComplementClass), grades, ns, 1,
@@ -146,7 +139,7 @@ bool mamdani_outputs(const EncodedSystem &system, const EngineArrays &a, ErrorSi
       for (std::int64_t r = 0; r < system.nrules; ++r) {
         const std::int32_t entry = rules.consequent(r, o);
         if (entry == 0) continue;
-        if (!membership::evaluate_by_code(magnitude(entry), points, n, 1,
+        if (!membership::evaluate_by_code(entry_type_code(entry), points, n, 1,
                                           rules.consequent_params(r, o), implied, sink))
           return false;
         if (entry < 0 &&
@@ -179,7 +172,7 @@ bool takagi_sugeno_outputs(const EncodedSystem &system, const EngineArrays &a, E
     for (std::int64_t o = 0; o < system.nout; ++o) {
       const std::int32_t entry = rules.consequent(r, o);  // its sign is not used
       if (entry == 0) continue;
-      if (!membership::evaluate_by_code(magnitude(entry), a.samples, ns, system.nin,
+      if (!membership::evaluate_by_code(entry_type_code(entry), a.samples, ns, system.nin,
                                         rules.consequent_params(r, o), values, sink))
         return false;
       double *out = a.outputs + o * ns;

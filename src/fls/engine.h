@@ -10,6 +10,7 @@
 #ifndef OVRIN_FLS_ENGINE_H
 #define OVRIN_FLS_ENGINE_H
 
+#include <climits>
 #include <cstdint>
 
 #include "foundation/error_sink.h"
@@ -35,6 +36,14 @@ inline constexpr int kSumAggregation = 1;
 inline constexpr int kWeightedSum = 6;  // Takagi-Sugeno; every other code averages
 inline constexpr std::int64_t kAntecedentWidth = 4;
 inline constexpr std::int64_t kMamdaniConsequentWidth = 4;
+
+// The membership type code of a signed rule entry (negative: the term's
+// complement). The magnitude of INT32_MIN does not fit an int; INT32_MAX
+// selects no type just the same.
+inline int entry_type_code(std::int32_t entry) {
+  if (entry == INT32_MIN) return INT32_MAX;
+  return entry < 0 ? -entry : entry;
+}
 
 // An encoded system and its counts, read only. Matrices are column-major.
 struct EncodedSystem {

@@ -11,6 +11,7 @@
 #include "fls/fast_threads.h"
 #include "foundation/error_table.h"
 #include "foundation/work_buffer.h"
+#include "membership/membership_types.h"
 
 namespace ovrin::fls {
 namespace {
@@ -74,11 +75,31 @@ std::int64_t max_points(const EncodedSystem &s, const EngineArrays &a) {
   return n;
 }
 
+// What grading one sample costs a term of this type: the shapes built on
+// exp or pow take several times the piecewise ones.
+double grading_cost(std::int32_t entry) {
+  using membership::MfType;
+  switch (membership::mf_type_by_code(entry_type_code(entry)).value_or(MfType::Trimf)) {
+    case MfType::Gaussmf:
+    case MfType::Gauss2mf:
+    case MfType::Sigmf:
+    case MfType::Psigmf:
+    case MfType::Dsigmf:
+    case MfType::Gbellmf:
+      return 100.0;
+    default:
+      return 12.0;
+  }
+}
+
 int threads_for(const EncodedSystem &s, const EngineArrays &a, bool mamdani, int setting) {
   // Grading the terms and folding them costs a few nanoseconds per rule and
-  // input; a Mamdani output a fraction of a nanosecond per rule and point.
+  // input, or tens for the exp/pow shapes; a Mamdani output a fraction of a
+  // nanosecond per rule and point.
   const double rules = static_cast<double>(s.nrules);
-  double per_row = rules * static_cast<double>(s.nin + 1) * 12.0;
+  double per_row = rules * 12.0;
+  for (std::int64_t term = 0; term < s.nin * s.nrules; ++term)
+    per_row += grading_cost(s.rule_codes[term]);
   if (mamdani) {
     const double points = static_cast<double>(max_points(s, a));
     per_row += static_cast<double>(s.nout) * (rules * points / 4.0 + points);

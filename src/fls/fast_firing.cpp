@@ -11,12 +11,6 @@
 namespace ovrin::fls::fast {
 namespace {
 
-// The type code of a signed rule entry, as the plain engine takes it.
-int magnitude(std::int32_t entry) {
-  if (entry == INT32_MIN) return INT32_MAX;
-  return entry < 0 ? -entry : entry;
-}
-
 const double *antecedent_params(const EncodedSystem &s, std::int64_t term) {
   return s.antecedent_params + term * kAntecedentWidth;
 }
@@ -29,7 +23,7 @@ struct SameTermFirst {
   int compare(std::int64_t x, std::int64_t y) const {
     const std::int64_t ix = x / s.nrules, iy = y / s.nrules;
     if (ix != iy) return ix < iy ? -1 : 1;
-    const int cx = magnitude(s.rule_codes[x]), cy = magnitude(s.rule_codes[y]);
+    const int cx = entry_type_code(s.rule_codes[x]), cy = entry_type_code(s.rule_codes[y]);
     if (cx != cy) return cx < cy ? -1 : 1;
     return std::memcmp(antecedent_params(s, x), antecedent_params(s, y),
                        kAntecedentWidth * sizeof(double));
@@ -119,7 +113,7 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
         double *g = slot(grade_slot);
         if (scratch.stamps[grade_slot] != stamp) {
           failure.at(grade_key);
-          if (fails(membership::evaluate_by_code(magnitude(entry), a.samples + i * ns + first,
+          if (fails(membership::evaluate_by_code(entry_type_code(entry), a.samples + i * ns + first,
                                                  count, 1, antecedent_params(s, term), g,
                                                  failure)))
             return false;
@@ -129,7 +123,7 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
       } else {
         double *g = complement_slot >= 0 ? slot(complement_slot) : column;
         failure.at(grade_key);
-        if (fails(membership::evaluate_by_code(magnitude(entry), a.samples + i * ns + first,
+        if (fails(membership::evaluate_by_code(entry_type_code(entry), a.samples + i * ns + first,
                                                count, 1, antecedent_params(s, term), g,
                                                failure)))
           return false;

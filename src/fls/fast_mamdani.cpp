@@ -13,11 +13,6 @@
 namespace ovrin::fls::fast {
 namespace {
 
-int magnitude(std::int32_t entry) {
-  if (entry == INT32_MIN) return INT32_MAX;
-  return entry < 0 ? -entry : entry;
-}
-
 std::int32_t consequent_entry(const EncodedSystem &s, std::int64_t slot) {
   return s.rule_codes[s.nin * s.nrules + slot];  // slot = o * nrules + r
 }
@@ -106,7 +101,7 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
       const std::int64_t g = set_of.data()[k];
       double *grades = grades_.data() + g * max_points_;
       if (!done.data()[g]) {
-        if (!membership::evaluate_by_code(magnitude(entry), z(o), n, 1, consequent_params(s, k),
+        if (!membership::evaluate_by_code(entry_type_code(entry), z(o), n, 1, consequent_params(s, k),
                                           grades, ignored))
           return Outcome::ConsequentFails;
         if (entry < 0 && !operators::complement_by_code(complement_class, grades, n, 1,

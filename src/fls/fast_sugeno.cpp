@@ -13,11 +13,6 @@
 namespace ovrin::fls::fast {
 namespace {
 
-int magnitude(std::int32_t entry) {
-  if (entry == INT32_MIN) return INT32_MAX;
-  return entry < 0 ? -entry : entry;
-}
-
 std::int32_t consequent_entry(const EncodedSystem &s, std::int64_t r, std::int64_t o) {
   return s.rule_codes[(s.nin + o) * s.nrules + r];
 }
@@ -110,7 +105,7 @@ bool sugeno_outputs_callable(const EncodedSystem &s, const EngineArrays &a, Erro
     for (std::int64_t o = 0; o < s.nout; ++o) {
       const std::int32_t entry = consequent_entry(s, r, o);
       if (entry == 0) continue;
-      if (!membership::evaluate_by_code(magnitude(entry), a.samples, 0, s.nin,
+      if (!membership::evaluate_by_code(entry_type_code(entry), a.samples, 0, s.nin,
                                         consequent_params(s, r, o), &nothing, sink))
         return false;
     }
@@ -159,7 +154,7 @@ void sugeno_block(const EncodedSystem &s, const EngineArrays &a, std::int64_t fi
     for (std::int64_t o = 0; o < s.nout; ++o) {
       const std::int32_t entry = consequent_entry(s, r, o);
       if (entry == 0) continue;
-      membership::evaluate_by_code(magnitude(entry), scratch.rows, count, s.nin,
+      membership::evaluate_by_code(entry_type_code(entry), scratch.rows, count, s.nin,
                                    consequent_params(s, r, o), scratch.values, cannot_fail);
       if (!all_finite(scratch.values, count)) return plain_block(s, a, first, count, scratch, failure);
       add_rule_output(a.outputs + o * ns + first, strength, w, scratch.values, count);
