@@ -9,9 +9,9 @@
 #include "fls/fast_mamdani.h"
 #include "fls/fast_sugeno.h"
 #include "fls/fast_threads.h"
+#include "fls/fast_work_estimate.h"
 #include "foundation/error_table.h"
 #include "foundation/work_buffer.h"
-#include "membership/membership_types.h"
 
 namespace ovrin::fls {
 namespace {
@@ -26,11 +26,6 @@ constexpr std::int64_t kSugenoBlock = 1024;
 constexpr std::int64_t kMinBlock = 8;
 // Doubles of per-row room a thread may keep for one block.
 constexpr std::int64_t kBlockRoom = 65536;
-// Work per thread (in rough units of a quarter of a nanosecond) below which
-// a further thread does not pay: about a millisecond, so that a thread held
-// up by other programs on a busy machine costs the call little.
-constexpr double kWorkPerThread = 4000000.0;
-
 bool no_memory(ErrorSink &sink) {
   sink.coded(kNoMemory);
   return false;
@@ -69,48 +64,6 @@ bool raise_earliest(PerThread<KeyedFailure> &failures, ErrorSink &sink) {
   return earliest.failed();
 }
 
-std::int64_t max_points(const EncodedSystem &s, const EngineArrays &a) {
-  std::int64_t n = 0;
-  for (std::int64_t o = 0; o < s.nout; ++o) n = std::max<std::int64_t>(n, a.resolution[o]);
-  return n;
-}
-
-// What grading one sample costs a term of this type: the shapes built on
-// exp or pow take several times the piecewise ones.
-double grading_cost(std::int32_t entry) {
-  using membership::MfType;
-  switch (membership::mf_type_by_code(entry_type_code(entry)).value_or(MfType::Trimf)) {
-    case MfType::Gaussmf:
-    case MfType::Gauss2mf:
-    case MfType::Sigmf:
-    case MfType::Psigmf:
-    case MfType::Dsigmf:
-    case MfType::Gbellmf:
-      return 100.0;
-    default:
-      return 12.0;
-  }
-}
-
-int threads_for(const EncodedSystem &s, const EngineArrays &a, bool mamdani, int setting) {
-  // Grading the terms and folding them costs a few nanoseconds per rule and
-  // input, or tens for the exp/pow shapes; a Mamdani output a fraction of a
-  // nanosecond per rule and point.
-  const double rules = static_cast<double>(s.nrules);
-  double per_row = rules * 12.0;
-  for (std::int64_t term = 0; term < s.nin * s.nrules; ++term)
-    per_row += grading_cost(s.rule_codes[term]);
-  if (mamdani) {
-    const double points = static_cast<double>(max_points(s, a));
-    per_row += static_cast<double>(s.nout) * (rules * points / 4.0 + points);
-  } else {
-    per_row += static_cast<double>(s.nout) * rules * static_cast<double>(s.nin + 2) * 2.0;
-  }
-  const double wanted = per_row * static_cast<double>(a.nsamples) / kWorkPerThread;
-  if (wanted < 1.0) return 1;
-  return wanted >= setting ? setting : std::max(1, static_cast<int>(wanted));
-}
-
 std::int64_t block_rows(const EncodedSystem &s, std::int64_t nsamples, int threads,
                         std::int64_t slots, bool sugeno) {
   const std::int64_t per_row = slots + 3 * s.nin + s.nrules + s.nout + 2;
@@ -143,7 +96,7 @@ bool run_engine_fast(const EncodedSystem &s, const EngineArrays &a, ErrorSink &s
   if (!firing.build(s)) return no_memory(sink);
   const int setting = options.threads > 0 ? std::min(options.threads, kMaxThreads)
                                           : thread_setting();
-  int threads = options.threads > 0 ? setting : threads_for(s, a, !sugeno, setting);
+  int threads = options.threads > 0 ? setting : threads_for(s, a, firing, setting);
   const Blocks blocks{block_rows(s, ns, threads, firing.slots(), sugeno), ns};
   threads = static_cast<int>(std::min<std::int64_t>(threads, blocks.count()));
 
