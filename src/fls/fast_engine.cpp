@@ -26,6 +26,7 @@ constexpr std::int64_t kSugenoBlock = 1024;
 constexpr std::int64_t kMinBlock = 8;
 // Doubles of per-row room a thread may keep for one block.
 constexpr std::int64_t kBlockRoom = 65536;
+
 bool no_memory(ErrorSink &sink) {
   sink.coded(kNoMemory);
   return false;
