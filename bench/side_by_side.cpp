@@ -246,16 +246,24 @@ double one_thread_call(const ovrin::fls::EncodedSystem &system,
 // splitting this work across threads can reach on this machine right now,
 // as processors shared with other programs, or two to a core, run slower.
 double independent_speedup(const Value &system, int samples, int points, int threads) {
-  std::vector<ovrin::bench::EngineCall> calls;
-  for (int t = 0; t < threads; ++t) calls.emplace_back(system, samples, points);
-  const ovrin::fls::EncodedSystem encoded = calls[0].e.view();
+  // The calls share the samples; each writes its own outputs, and nothing
+  // else (the fast evaluator leaves the work arrays untouched).
+  ovrin::bench::EngineCall call(system, samples, points);
+  const ovrin::fls::EncodedSystem encoded = call.e.view();
+  std::vector<std::vector<double>> outputs(static_cast<std::size_t>(threads),
+                                           std::vector<double>(call.outputs.size()));
+  auto arrays_of = [&](std::size_t t) {
+    ovrin::fls::EngineArrays a = call.arrays();
+    a.outputs = outputs[t].data();
+    return a;
+  };
   double one = 1e300, together = 1e300;
-  for (int k = 0; k < 3; ++k) one = std::min(one, one_thread_call(encoded, calls[0].arrays()));
+  for (int k = 0; k < 3; ++k) one = std::min(one, one_thread_call(encoded, arrays_of(0)));
   for (int k = 0; k < 2; ++k) {
     const auto start = Clock::now();
     std::vector<std::thread> running;
-    for (auto &call : calls)
-      running.emplace_back([&encoded, &call] { one_thread_call(encoded, call.arrays()); });
+    for (std::size_t t = 0; t < outputs.size(); ++t)
+      running.emplace_back([&, t] { one_thread_call(encoded, arrays_of(t)); });
     for (std::thread &t : running) t.join();
     together = std::min(together, seconds_since(start));
   }
