@@ -81,6 +81,23 @@ class EncodedFls {
            (std::int64_t{output} * nrules + rule) * consequent_width;
   }
 
+  // The engine's read-only view of the arrays.
+  EncodedSystem view() const {
+    EncodedSystem s;
+    s.fls_codes = fls_codes.data();
+    s.fls_params = fls_params.data();
+    s.rule_weights = rule_weights.data();
+    s.rule_codes = rule_codes.data();
+    s.output_ranges = output_ranges.data();
+    s.antecedent_params = antecedent_params.data();
+    s.consequent_params = consequent_params.data();
+    s.consequent_width = consequent_width;
+    s.nin = loop_count(nin);
+    s.nout = loop_count(nout);
+    s.nrules = loop_count(nrules);
+    return s;
+  }
+
   // Takes the five heap arrays for the counts and system type already set,
   // fixes P and zeroes the parameter slots and ranges. False when a size
   // cannot be represented or an allocation fails (the caller raises "No more

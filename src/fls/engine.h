@@ -75,6 +75,28 @@ struct EngineArrays {
   double *outputs = nullptr;                 // out, nsamples x nout
 };
 
+// A 32-bit count as the engine's loops take it: 0 or less runs no loop.
+inline std::int64_t loop_count(std::int32_t n) { return n > 0 ? std::int64_t{n} : 0; }
+
+// The arrays of a call that holds its counts in 32 bits, as flsengine_ and
+// evalfls do.
+inline EngineArrays engine_arrays(const double *samples, std::int32_t nsamples,
+                                  const std::int32_t *resolution, std::int32_t max_resolution,
+                                  double *term_grades, double *firing_strengths,
+                                  double *sugeno_work, double *mamdani_work, double *outputs) {
+  EngineArrays a;
+  a.samples = samples;
+  a.nsamples = loop_count(nsamples);
+  a.resolution = resolution;
+  a.max_resolution = loop_count(max_resolution);
+  a.term_grades = term_grades;
+  a.firing_strengths = firing_strengths;
+  a.sugeno_work = sugeno_work;
+  a.mamdani_work = mamdani_work;
+  a.outputs = outputs;
+  return a;
+}
+
 // True on success. On failure the callee has raised its one message into
 // `sink`; outputs and firing strengths are then partly written.
 bool run_engine(const EncodedSystem &system, const EngineArrays &arrays, ErrorSink &sink);

@@ -4,11 +4,6 @@
 #include "foundation/error_sink.h"
 #include "ovrin.h"
 
-namespace {
-// A count of 0 or less runs no loop over it.
-std::int64_t count(const int *n) { return *n > 0 ? *n : 0; }
-}  // namespace
-
 extern "C" void flsengine_(const double *samples, const int *fls_codes, const double *fls_params,
                            const double *rule_weights, const int *rule_codes,
                            const double *output_ranges, const double *antecedent_params,
@@ -26,20 +21,11 @@ extern "C" void flsengine_(const double *samples, const int *fls_codes, const do
   system.antecedent_params = antecedent_params;
   system.consequent_params = consequent_params;
   system.consequent_width = *consequent_width;
-  system.nin = count(nin);
-  system.nout = count(nout);
-  system.nrules = count(nrules);
-
-  ovrin::fls::EngineArrays arrays;
-  arrays.samples = samples;
-  arrays.nsamples = count(nsamples);
-  arrays.resolution = resolution;
-  arrays.max_resolution = count(max_resolution);
-  arrays.term_grades = term_grades;
-  arrays.firing_strengths = firing_strengths;
-  arrays.sugeno_work = sugeno_work;
-  arrays.mamdani_work = mamdani_work;
-  arrays.outputs = outputs;
-
+  system.nin = ovrin::fls::loop_count(*nin);
+  system.nout = ovrin::fls::loop_count(*nout);
+  system.nrules = ovrin::fls::loop_count(*nrules);
+  const ovrin::fls::EngineArrays arrays = ovrin::fls::engine_arrays(
+      samples, *nsamples, resolution, *max_resolution, term_grades, firing_strengths, sugeno_work,
+      mamdani_work, outputs);
   *ierr = ovrin::fls::run_engine(system, arrays, ovrin::host_error_sink()) ? 0 : 1;
 }

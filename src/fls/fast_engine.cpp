@@ -186,33 +186,12 @@ bool run_engine_fast(const EncodedFls &e, const double *samples, std::int32_t ns
                      double *term_grades, double *firing_strengths, double *sugeno_work,
                      double *mamdani_work, double *outputs, bool strengths_wanted,
                      ErrorSink &sink) {
-  auto count = [](std::int32_t n) { return n > 0 ? std::int64_t{n} : std::int64_t{0}; };
-  EncodedSystem system;
-  system.fls_codes = e.fls_codes.data();
-  system.fls_params = e.fls_params.data();
-  system.rule_weights = e.rule_weights.data();
-  system.rule_codes = e.rule_codes.data();
-  system.output_ranges = e.output_ranges.data();
-  system.antecedent_params = e.antecedent_params.data();
-  system.consequent_params = e.consequent_params.data();
-  system.consequent_width = e.consequent_width;
-  system.nin = count(e.nin);
-  system.nout = count(e.nout);
-  system.nrules = count(e.nrules);
-
-  EngineArrays arrays;
-  arrays.samples = samples;
-  arrays.nsamples = count(nsamples);
-  arrays.resolution = resolution;
-  arrays.max_resolution = count(max_resolution);
-  arrays.term_grades = term_grades;
-  arrays.firing_strengths = firing_strengths;
-  arrays.sugeno_work = sugeno_work;
-  arrays.mamdani_work = mamdani_work;
-  arrays.outputs = outputs;
+  const EngineArrays arrays =
+      engine_arrays(samples, nsamples, resolution, max_resolution, term_grades, firing_strengths,
+                    sugeno_work, mamdani_work, outputs);
   FastOptions options;
   options.keep_strengths = strengths_wanted;
-  return run_engine_fast(system, arrays, sink, options);
+  return run_engine_fast(e.view(), arrays, sink, options);
 }
 
 }  // namespace ovrin::fls

@@ -36,8 +36,7 @@ double grade_ns(std::int32_t entry) {
   }
 }
 
-}  // namespace
-
+// Rough nanoseconds one sample row takes on one thread.
 double row_nanoseconds(const EncodedSystem &s, const EngineArrays &a, const FiringPlan &firing) {
   // A term in a shared slot is graded once per row, any other once per use.
   std::bitset<FiringPlan::kMaxSlots> graded;
@@ -63,6 +62,8 @@ double row_nanoseconds(const EncodedSystem &s, const EngineArrays &a, const Firi
   }
   return ns;
 }
+
+}  // namespace
 
 int threads_for(const EncodedSystem &s, const EngineArrays &a, const FiringPlan &firing,
                 int setting) {

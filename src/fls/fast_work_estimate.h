@@ -15,10 +15,6 @@
 
 namespace ovrin::fls::fast {
 
-// Rough nanoseconds one sample row takes on one thread.
-double row_nanoseconds(const EncodedSystem &system, const EngineArrays &arrays,
-                       const FiringPlan &firing);
-
 // From 1 to `setting`: the threads that make the call the fastest.
 int threads_for(const EncodedSystem &system, const EngineArrays &arrays,
                 const FiringPlan &firing, int setting);

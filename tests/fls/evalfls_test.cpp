@@ -15,18 +15,10 @@ namespace {
 // trapmf [-1, 0, 0, 20], which is 1 at the lower bound. Their centroids
 // depend on the number of points each output is sampled at.
 Value two_outputs() {
-  return Value::typed_list(
-      "fls", {{"type", Value::string("m")},
-              {"SNorm", Value::string("max")},
-              {"TNorm", Value::string("min")},
-              {"Comp", Value::string("one")},
-              {"ImpMethod", Value::string("min")},
-              {"AggMethod", Value::string("max")},
-              {"defuzzMethod", Value::string("centroide")},
-              {"input", Value::list({input({mf("trimf", {0, 1, 2})})})},
-              {"output", Value::list({output({0, 10}, {mf("trimf", {0, 10, 20})}),
-                                      output({0, 10}, {mf("trapmf", {-1, 0, 0, 20})})})},
-              {"rule", rules({{0, 1, 1, 1, 1}})}});
+  return mamdani({input({mf("trimf", {0, 1, 2})})},
+                 {output({0, 10}, {mf("trimf", {0, 10, 20})}),
+                  output({0, 10}, {mf("trapmf", {-1, 0, 0, 20})})},
+                 rules({{0, 1, 1, 1, 1}}));
 }
 
 // The centroid of a grade function sampled at n points of [0, 10].

@@ -42,24 +42,31 @@ inline Value rules(std::vector<std::vector<double>> rows) {
   return Value::real(nrows, ncols, std::move(column_major));
 }
 
+// A Mamdani description with the default methods: "max" s-norm, "min"
+// t-norm, "one" complement, minimum implication, maximum aggregation,
+// centroid.
+inline Value mamdani(std::vector<Value> inputs, std::vector<Value> outputs, Value rule_matrix) {
+  return Value::typed_list("fls", {{"type", Value::string("m")},
+                                   {"SNorm", Value::string("max")},
+                                   {"TNorm", Value::string("min")},
+                                   {"Comp", Value::string("one")},
+                                   {"ImpMethod", Value::string("min")},
+                                   {"AggMethod", Value::string("max")},
+                                   {"defuzzMethod", Value::string("centroide")},
+                                   {"input", Value::list(std::move(inputs))},
+                                   {"output", Value::list(std::move(outputs))},
+                                   {"rule", std::move(rule_matrix)}});
+}
+
 // Mamdani, inputs x1 (trimf, gaussmf) and x2 (trapmf, sigmf), output y on
 // [0, 10] (trimf, gaussmf). Rule 2 negates gaussmf terms; rule 3 tests no
 // x1. Some entries are fractional and truncate: 0.9 -> 0, -0.5 -> 0,
 // 1.5 -> 1.
 inline Value hand_mamdani() {
-  return Value::typed_list(
-      "fls",
-      {{"type", Value::string("m")},
-       {"SNorm", Value::string("max")},
-       {"TNorm", Value::string("min")},
-       {"Comp", Value::string("one")},
-       {"ImpMethod", Value::string("min")},
-       {"AggMethod", Value::string("max")},
-       {"defuzzMethod", Value::string("centroide")},
-       {"input", Value::list({input({mf("trimf", {0, 1, 2}), mf("gaussmf", {1, 0.5})}),
-                              input({mf("trapmf", {0, 1, 2, 3}), mf("sigmf", {2, 1})})})},
-       {"output", Value::list({output({0, 10}, {mf("trimf", {0, 5, 10}), mf("gaussmf", {5, 2})})})},
-       {"rule", rules({{1, 2, 1, 1, 1}, {-2, 0.9, -2, -0.5, 0.5}, {0, 1, 2, 1.5, 2}})}});
+  return mamdani({input({mf("trimf", {0, 1, 2}), mf("gaussmf", {1, 0.5})}),
+                  input({mf("trapmf", {0, 1, 2, 3}), mf("sigmf", {2, 1})})},
+                 {output({0, 10}, {mf("trimf", {0, 5, 10}), mf("gaussmf", {5, 2})})},
+                 rules({{1, 2, 1, 1, 1}, {-2, 0.9, -2, -0.5, 0.5}, {0, 1, 2, 1.5, 2}}));
 }
 
 // Takagi-Sugeno, two inputs, one output with a constant and a linear

@@ -88,17 +88,8 @@ Value wide_system(int nin) {
   rule[static_cast<std::size_t>(nin)] = 1;      // consequent
   rule[static_cast<std::size_t>(nin) + 1] = 1;  // AND
   rule[static_cast<std::size_t>(nin) + 2] = 1;  // weight
-  return Value::typed_list(
-      "fls", {{"type", Value::string("m")},
-              {"SNorm", Value::string("max")},
-              {"TNorm", Value::string("min")},
-              {"Comp", Value::string("one")},
-              {"ImpMethod", Value::string("min")},
-              {"AggMethod", Value::string("max")},
-              {"defuzzMethod", Value::string("centroide")},
-              {"input", Value::list(std::move(inputs))},
-              {"output", Value::list({output({0, 10}, {mf("trimf", {0, 5, 10})})})},
-              {"rule", Value::row(std::move(rule))}});
+  return mamdani(std::move(inputs), {output({0, 10}, {mf("trimf", {0, 5, 10})})},
+                 Value::row(std::move(rule)));
 }
 
 const Value kOneSample = Value::row({2, 8});
