@@ -57,7 +57,7 @@ for n in $sizes; do
   : > "$work/jobs.peak"
   samples "$n" |
     OVRIN_THREADS=1 /usr/bin/time -v -o "$work/parallel.time" \
-      parallel --pipe --keep-order --block "$block" -j "$jobs" --halt soon,fail=1 \
+      parallel --pipe --keep-order --block "$block" -j "$jobs" --halt now,fail=1 \
       /usr/bin/time -f %M -a -o "$work/jobs.peak" "$ovrin" eval "$system" - |
     cksum > "$work/parallel.sum"
   job_peak=$(sort -n "$work/jobs.peak" | tail -n 1)
