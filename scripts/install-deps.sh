@@ -7,7 +7,7 @@
 #                                      the tools used by the full test suite
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libblas-dev libgtest-dev libgmock-dev libpng-dev time
+packages=(cmake ninja-build g++ pkg-config libblas-dev liblapack-dev libgtest-dev libgmock-dev libpng-dev time
           libbenchmark-dev nlohmann-json3-dev librsvg2-bin)
 if [ "${1:-}" = "--all" ]; then
   packages+=(clang libclang-rt-14-dev gfortran scilab-cli scilab-include scilab-full-bin
