@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
+#include <string>
 
 #include "foundation/error_table.h"
 #include "support/host_testing.h"
@@ -12,6 +14,8 @@ struct CodeCase {
   int code;
   std::string message;
 };
+
+void PrintTo(const CodeCase &c, std::ostream *os) { *os << "code " << c.code; }
 
 class ErrorCodeTest : public ::testing::TestWithParam<CodeCase> {};
 
