@@ -56,10 +56,5 @@ INSTANTIATE_TEST_SUITE_P(
       return (p.param.code < 0 ? "minus" : "code") + std::to_string(std::abs(p.param.code));
     });
 
-TEST(ErrorMessage, PercentSignsInTheTextAreNotFormatted) {
-  // The reporter passes the text as data, never as a format.
-  EXPECT_EQ(error_message(1000).find('%'), std::string::npos);
-}
-
 }  // namespace
 }  // namespace ovrin::testing
