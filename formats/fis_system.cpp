@@ -362,8 +362,9 @@ Value FisReader::membership_function(const Entry &e, const std::string &field,
       p = {p[2], p[0], 2 * p[1]};
       break;
   }
+  const std::string kind_name(membership::mf_type_name(*kind));
   return Value::typed_list("mf", {{"name", Value::string(*name)},
-                                  {"type", Value::string(std::string(membership::mf_type_name(*kind)))},
+                                  {"type", Value::string(kind_name)},
                                   {"par", Value::row(std::move(p))}});
 }
 

@@ -47,7 +47,8 @@ std::vector<Name> names_of(std::span<const NamedEntry<V>> table, bool (*parametr
 std::vector<Name> host_function_names() {
   std::vector<Name> names;
   int number = 1;
-  for (std::string_view name : gateway::kHostFunctionNames) names.push_back({name, number++, false});
+  for (std::string_view name : gateway::kHostFunctionNames)
+    names.push_back({name, number++, false});
   return names;
 }
 
@@ -59,11 +60,14 @@ std::vector<Family> families() {
       {"mf", "the membership types, shapes and output functions",
        names_of<MfType>(membership::kMfTypeNames)},
       {"shape", "the membership types that grade points",
-       names_of<MfType>(membership::kMfTypeNames, nullptr, [](MfType t) { return membership::is_shape(t); })},
+       names_of<MfType>(membership::kMfTypeNames, nullptr,
+                        [](MfType t) { return membership::is_shape(t); })},
       {"output function", "the Takagi-Sugeno output functions",
-       names_of<MfType>(membership::kMfTypeNames, nullptr, [](MfType t) { return !membership::is_shape(t); })},
+       names_of<MfType>(membership::kMfTypeNames, nullptr,
+                        [](MfType t) { return !membership::is_shape(t); })},
       {"complement", "the complement classes",
-       names_of<ComplementClass>(kComplementNames, [](ComplementClass c) { return takes_parameter(c); })},
+       names_of<ComplementClass>(kComplementNames,
+                                 [](ComplementClass c) { return takes_parameter(c); })},
       {"tnorm", "the t-norm classes",
        names_of<TNormClass>(kTNormNames, [](TNormClass c) { return takes_parameter(c); })},
       {"snorm", "the s-norm classes",
@@ -71,8 +75,10 @@ std::vector<Family> families() {
       {"defuzz", "the defuzzification methods of a system",
        names_of<defuzz::Method>(defuzz::kSystemMethodNames)},
       {"type", "the system types", names_of<fls::SystemType>(fls::kSystemTypeNames)},
-      {"implication", "the implication methods", names_of<fls::Implication>(fls::kImplicationNames)},
-      {"aggregation", "the aggregation methods", names_of<fls::Aggregation>(fls::kAggregationNames)},
+      {"implication", "the implication methods",
+       names_of<fls::Implication>(fls::kImplicationNames)},
+      {"aggregation", "the aggregation methods",
+       names_of<fls::Aggregation>(fls::kAggregationNames)},
   };
 }
 
@@ -111,9 +117,14 @@ int main(int argc, char **argv) {
         return 1;
       }
     text += "    case \"" + std::string(f.family) + "\" then\n";
-    text += "        names = " + row(f.names, [](const Name &n) { return "\"" + std::string(n.name) + "\""; }) + ";\n";
-    text += "        codes = " + row(f.names, [](const Name &n) { return std::to_string(n.code); }) + ";\n";
-    text += "        parametrised = " + row(f.names, [](const Name &n) { return std::string(n.parametrised ? "%t" : "%f"); }) + ";\n";
+    text += "        names = " +
+            row(f.names, [](const Name &n) { return "\"" + std::string(n.name) + "\""; }) + ";\n";
+    text +=
+        "        codes = " + row(f.names, [](const Name &n) { return std::to_string(n.code); }) +
+        ";\n";
+    text += "        parametrised = " +
+            row(f.names, [](const Name &n) { return std::string(n.parametrised ? "%t" : "%f"); }) +
+            ";\n";
   }
   text +=
       "    else\n"

@@ -9,10 +9,10 @@ namespace {
 // order beside kHostFunctionNames: the thirteen membership functions share
 // one; every host function goes through sci_gateway.
 constexpr std::array<ovrin_interface_fn, kFunctionCount> kInterfaceFunctions{
-    inter_anymf,     inter_anymf,      inter_anymf, inter_anymf, inter_anymf,
-    inter_anymf,     inter_anymf,      inter_anymf, inter_anymf, inter_anymf,
-    inter_anymf,     inter_anymf,      inter_anymf, inter_mfeval, inter_complement,
-    inter_snorm,     inter_tnorm,      inter_defuzzm, inter_flsencode, inter_evalfls,
+    inter_anymf, inter_anymf, inter_anymf,   inter_anymf,     inter_anymf,
+    inter_anymf, inter_anymf, inter_anymf,   inter_anymf,     inter_anymf,
+    inter_anymf, inter_anymf, inter_anymf,   inter_mfeval,    inter_complement,
+    inter_snorm, inter_tnorm, inter_defuzzm, inter_flsencode, inter_evalfls,
 };
 
 }  // namespace
