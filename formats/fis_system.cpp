@@ -89,23 +89,23 @@ constexpr NameMapping<defuzz::Method> kDefuzzMethods{defuzz::kSystemMethodNames,
                                                      kDefuzzSpellings};
 
 template <class V>
-NamePair pair_of(const NamedEntry<V> &entry, const NameMapping<V> &mapping) {
+NamePair pair_of(V value, const NameMapping<V> &mapping) {
   for (const auto &spelling : mapping.spellings)
-    if (spelling.ours == entry.value) return {entry.name, spelling.fis};
-  return {entry.name, {}};
+    if (spelling.ours == value) return {name_of(mapping.ours, value), spelling.fis};
+  return {name_of(mapping.ours, value), {}};
 }
 
 template <class V>
 std::optional<NamePair> ours_by_prefix(const std::string &name, const NameMapping<V> &mapping) {
-  for (const auto &entry : mapping.ours)
-    if (name_begins_with(name.c_str(), entry.name)) return pair_of(entry, mapping);
-  return std::nullopt;
+  const auto value = select_by_name<V>(name.c_str(), mapping.ours);
+  if (!value) return std::nullopt;
+  return pair_of(*value, mapping);
 }
 
 template <class V>
 std::optional<NamePair> by_fis_name(std::string_view name, const NameMapping<V> &mapping) {
   for (const auto &entry : mapping.ours) {
-    const NamePair pair = pair_of(entry, mapping);
+    const NamePair pair = pair_of(entry.value, mapping);
     if (!pair.fis.empty() && pair.fis == name) return pair;
   }
   return std::nullopt;
@@ -115,7 +115,7 @@ template <class V>
 std::string fis_names(const NameMapping<V> &mapping) {
   std::string s;
   for (const auto &entry : mapping.ours) {
-    const NamePair pair = pair_of(entry, mapping);
+    const NamePair pair = pair_of(entry.value, mapping);
     if (pair.fis.empty()) continue;
     if (!s.empty()) s += ", ";
     s += "'" + std::string(pair.fis) + "'";
