@@ -6,13 +6,15 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     x = [];
     y = [];
     typ = [];
+    // The names, their codes and which read a parameter: the library's table.
     [names, codes, parametrised] = ovrin_names(kind);
     listed = strcat(names, ", ");
     select kind
     case "mf" then
         gui = "OVRIN_MF";
         title = "Membership function block";
-        labels = ["Membership type (" + strcat([names(1:3), "...", names($-1:$)], ", ") + ")"; "Parameters"];
+        labels = ["Membership type (" + strcat([names(1:3), "...", names($-1:$)], ", ") + ")"; ..
+                  "Parameters"];
         probe = "mfeval(0, name, par)";
         unknown = "Unknow Member Function Type.";
         routine = "ovrin_block_mf";
@@ -21,7 +23,8 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     case "complement" then
         gui = "OVRIN_COMPLEMENT";
         title = "Complement block";
-        labels = ["Complement class (" + listed + ")"; "Parameter ([] for " + strcat(names(~parametrised), ", ") + ")"];
+        labels = ["Complement class (" + listed + ")"; ..
+                  "Parameter ([] for " + strcat(names(~parametrised), ", ") + ")"];
         probe = "complement(0.5, name, par)";
         unknown = "Unknow complement class.";
         routine = "ovrin_block_complement";
@@ -30,7 +33,8 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     case "tnorm" then
         gui = "OVRIN_TNORM";
         title = "T-norm block";
-        labels = ["T-norm class (" + listed + ")"; "Parameter (" + strcat(names(parametrised), ", ") + ")"];
+        labels = ["T-norm class (" + listed + ")"; ..
+                  "Parameter (" + strcat(names(parametrised), ", ") + ")"];
         probe = "tnorm([0.5 0.5], name, par)";
         unknown = "Unknow t-norm class.";
         routine = "ovrin_block_tnorm";
@@ -39,7 +43,8 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     case "snorm" then
         gui = "OVRIN_SNORM";
         title = "S-norm block";
-        labels = ["S-norm class (" + listed + ")"; "Parameter (" + strcat(names(parametrised), ", ") + ")"];
+        labels = ["S-norm class (" + listed + ")"; ..
+                  "Parameter (" + strcat(names(parametrised), ", ") + ")"];
         probe = "snorm([0.5 0.5], name, par)";
         unknown = "Unknow s-norm class.";
         routine = "ovrin_block_snorm";
