@@ -1,5 +1,6 @@
 #include "formats/fis_system.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -9,12 +10,17 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <vector>
 
 #include "formats/format_error.h"
 #include "formats/number_text.h"
-#include "src/foundation/name_match.h"
+#include "defuzz/defuzz_methods.h"
+#include "fls/system_names.h"
+#include "foundation/name_match.h"
+#include "membership/membership_types.h"
+#include "operators/operator_classes.h"
 
 namespace ovrin::formats {
 
@@ -24,102 +30,124 @@ namespace {
 
 // ---- The conversion tables ------------------------------------------------
 
-// A name of ours and the FIS name it stands for (a complement has no FIS
-// name: "1 - x" only marks the one FIS has). Our names are tried in the
-// library's own order with its prefix rule, so that a description that the
-// library accepts is read here the same way.
+// The FIS spelling of one of the library's names, keyed on its value (a
+// complement has no FIS name: "1 - x" only marks the one FIS has).
+template <class V>
+struct FisSpelling {
+  V ours;
+  std::string_view fis;
+};
+
+// A family of the library's names and the FIS spellings of those that have
+// one. Our names are tried in the library's own order with its prefix rule,
+// so that a description that the library accepts is read here the same way.
+template <class V>
+struct NameMapping {
+  std::span<const NamedEntry<V>> ours;
+  std::span<const FisSpelling<V>> spellings;
+};
+
+// One of our names and the FIS name it stands for.
 struct NamePair {
   std::string_view ours;
   std::string_view fis;  // empty: no FIS counterpart
 };
 
-constexpr std::array<NamePair, 6> kTNorms{{{"dubois", ""},
-                                           {"yager", ""},
-                                           {"dprod", ""},
-                                           {"eprod", ""},
-                                           {"aprod", "prod"},
-                                           {"min", "min"}}};
-constexpr std::array<NamePair, 6> kSNorms{{{"dubois", ""},
-                                           {"yager", ""},
-                                           {"dsum", ""},
-                                           {"esum", ""},
-                                           {"asum", "probor"},
-                                           {"max", "max"}}};
-constexpr std::array<NamePair, 3> kComplements{{{"one", "1 - x"}, {"yager", ""}, {"sugeno", ""}}};
-constexpr std::array<NamePair, 2> kImplications{{{"min", "min"}, {"prod", "prod"}}};
-constexpr std::array<NamePair, 3> kAggregations{
-    {{"max", "max"}, {"sum", "sum"}, {"probor", "probor"}}};
-constexpr std::array<NamePair, 7> kDefuzzMethods{{{"centroide", "centroid"},
-                                                  {"bisector", "bisector"},
-                                                  {"mom", "mom"},
-                                                  {"som", "som"},
-                                                  {"lom", "lom"},
-                                                  {"waver", "wtaver"},
-                                                  {"wsum", "wtsum"}}};
+using operators::SNormClass;
+using operators::TNormClass;
 
-// How a membership type's parameters travel between the two conventions.
-enum class Conversion { None, Gauss, Gauss2, Bell };
+constexpr std::array<FisSpelling<TNormClass>, 2> kTNormSpellings{
+    {{TNormClass::Aprod, "prod"}, {TNormClass::Min, "min"}}};
+constexpr std::array<FisSpelling<SNormClass>, 2> kSNormSpellings{
+    {{SNormClass::Asum, "probor"}, {SNormClass::Max, "max"}}};
+constexpr std::array<FisSpelling<operators::ComplementClass>, 1> kComplementSpellings{
+    {{operators::ComplementClass::One, "1 - x"}}};
+constexpr std::array<FisSpelling<fls::Implication>, 2> kImplicationSpellings{
+    {{fls::Implication::Minimum, "min"}, {fls::Implication::Product, "prod"}}};
+constexpr std::array<FisSpelling<fls::Aggregation>, 3> kAggregationSpellings{
+    {{fls::Aggregation::Maximum, "max"},
+     {fls::Aggregation::Sum, "sum"},
+     {fls::Aggregation::ProbabilisticOr, "probor"}}};
+constexpr std::array<FisSpelling<defuzz::Method>, 7> kDefuzzSpellings{
+    {{defuzz::Method::Centroid, "centroid"},
+     {defuzz::Method::Bisector, "bisector"},
+     {defuzz::Method::MeanOfMaximum, "mom"},
+     {defuzz::Method::SmallestOfMaximum, "som"},
+     {defuzz::Method::LargestOfMaximum, "lom"},
+     {defuzz::Method::WeightedAverage, "wtaver"},
+     {defuzz::Method::WeightedSum, "wtsum"}}};
 
-struct MfKind {
-  std::string_view name;  // the same in both conventions
-  int parameters;         // 0: the number of inputs + 1 (linear)
-  Conversion conversion;
-};
+constexpr NameMapping<TNormClass> kTNorms{operators::kTNormNames, kTNormSpellings};
+constexpr NameMapping<SNormClass> kSNorms{operators::kSNormNames, kSNormSpellings};
+constexpr NameMapping<operators::ComplementClass> kComplements{operators::kComplementNames,
+                                                               kComplementSpellings};
+constexpr NameMapping<fls::Implication> kImplications{fls::kImplicationNames,
+                                                      kImplicationSpellings};
+constexpr NameMapping<fls::Aggregation> kAggregations{fls::kAggregationNames,
+                                                      kAggregationSpellings};
+constexpr NameMapping<defuzz::Method> kDefuzzMethods{defuzz::kSystemMethodNames,
+                                                     kDefuzzSpellings};
 
-// In the library's order of trial (prefix rule).
-constexpr std::array<MfKind, 13> kMfKinds{{{"trimf", 3, Conversion::None},
-                                           {"trapmf", 4, Conversion::None},
-                                           {"gaussmf", 2, Conversion::Gauss},
-                                           {"gauss2mf", 4, Conversion::Gauss2},
-                                           {"sigmf", 2, Conversion::None},
-                                           {"psigmf", 4, Conversion::None},
-                                           {"dsigmf", 4, Conversion::None},
-                                           {"gbellmf", 3, Conversion::Bell},
-                                           {"pimf", 4, Conversion::None},
-                                           {"smf", 2, Conversion::None},
-                                           {"zmf", 2, Conversion::None},
-                                           {"constant", 1, Conversion::None},
-                                           {"linear", 0, Conversion::None}}};
-
-int parameter_count(const MfKind &kind, std::int64_t inputs) {
-  return kind.parameters > 0 ? kind.parameters : static_cast<int>(inputs + 1);
+template <class V>
+NamePair pair_of(V value, const NameMapping<V> &mapping) {
+  for (const auto &spelling : mapping.spellings)
+    if (spelling.ours == value) return {name_of(mapping.ours, value), spelling.fis};
+  return {name_of(mapping.ours, value), {}};
 }
 
-template <std::size_t N>
-const NamePair *ours_by_prefix(const std::string &name, const std::array<NamePair, N> &table) {
-  for (const auto &entry : table)
-    if (name_begins_with(name.c_str(), entry.ours)) return &entry;
-  return nullptr;
+template <class V>
+std::optional<NamePair> ours_by_prefix(const std::string &name, const NameMapping<V> &mapping) {
+  const auto value = select_by_name<V>(name.c_str(), mapping.ours);
+  if (!value) return std::nullopt;
+  return pair_of(*value, mapping);
 }
 
-template <std::size_t N>
-const NamePair *by_fis_name(std::string_view name, const std::array<NamePair, N> &table) {
-  for (const auto &entry : table)
-    if (!entry.fis.empty() && entry.fis == name) return &entry;
-  return nullptr;
+template <class V>
+std::optional<NamePair> by_fis_name(std::string_view name, const NameMapping<V> &mapping) {
+  for (const auto &entry : mapping.ours) {
+    const NamePair pair = pair_of(entry.value, mapping);
+    if (!pair.fis.empty() && pair.fis == name) return pair;
+  }
+  return std::nullopt;
 }
 
-template <std::size_t N>
-std::string fis_names(const std::array<NamePair, N> &table) {
+template <class V>
+std::string fis_names(const NameMapping<V> &mapping) {
   std::string s;
-  for (const auto &entry : table) {
-    if (entry.fis.empty()) continue;
+  for (const auto &entry : mapping.ours) {
+    const NamePair pair = pair_of(entry.value, mapping);
+    if (pair.fis.empty()) continue;
     if (!s.empty()) s += ", ";
-    s += "'" + std::string(entry.fis) + "'";
+    s += "'" + std::string(pair.fis) + "'";
   }
   return s;
 }
 
-const MfKind *mf_kind_by_prefix(const std::string &name) {
-  for (const auto &kind : kMfKinds)
-    if (name_begins_with(name.c_str(), kind.name)) return &kind;
-  return nullptr;
+// How a membership type's parameters travel between the two conventions;
+// the type names are the same in both.
+enum class Conversion { None, Gauss, Gauss2, Bell };
+
+using membership::MfType;
+
+Conversion conversion_of(MfType type) {
+  switch (type) {
+    case MfType::Gaussmf: return Conversion::Gauss;
+    case MfType::Gauss2mf: return Conversion::Gauss2;
+    case MfType::Gbellmf: return Conversion::Bell;
+    default: return Conversion::None;
+  }
 }
 
-const MfKind *mf_kind_by_fis_name(std::string_view name) {
-  for (const auto &kind : kMfKinds)
-    if (kind.name == name) return &kind;
-  return nullptr;
+// The library's count for a points matrix of `inputs` columns.
+int parameter_count(MfType type, std::int64_t inputs) {
+  constexpr std::int64_t kMostColumns = std::numeric_limits<int>::max() - 1;
+  return membership::parameter_count(type, static_cast<int>(std::min(inputs, kMostColumns)));
+}
+
+std::optional<MfType> mf_type_by_fis_name(std::string_view name) {
+  for (const auto &entry : membership::kMfTypeNames)
+    if (entry.name == name) return entry.value;
+  return std::nullopt;
 }
 
 // Our Gaussian width is sigma * sqrt(2). Dividing back gives a sigma that
@@ -313,14 +341,15 @@ Value FisReader::membership_function(const Entry &e, const std::string &field,
   if (!name || !type) fail(e.line, field, "expected 'name':'type',[parameters]");
   std::vector<double> p = number_list(e, field, v.substr(comma + 1));
 
-  const MfKind *kind = mf_kind_by_fis_name(*type);
-  if (kind == nullptr)
+  const auto kind = mf_type_by_fis_name(*type);
+  if (!kind)
     fail(e.line, field, "membership function type '" + *type + "' has no counterpart here");
   const int count = parameter_count(*kind, inputs);
   if (static_cast<int>(p.size()) != count)
-    fail(e.line, field, std::string(kind->name) + " takes " + std::to_string(count) +
-                            " parameters, " + std::to_string(p.size()) + " given");
-  switch (kind->conversion) {
+    fail(e.line, field, std::string(membership::mf_type_name(*kind)) + " takes " +
+                            std::to_string(count) + " parameters, " + std::to_string(p.size()) +
+                            " given");
+  switch (conversion_of(*kind)) {
     case Conversion::None: break;
     case Conversion::Gauss: p = {p[1], width_from_sigma(p[0])}; break;
     case Conversion::Gauss2:
@@ -333,8 +362,9 @@ Value FisReader::membership_function(const Entry &e, const std::string &field,
       p = {p[2], p[0], 2 * p[1]};
       break;
   }
+  const std::string kind_name(membership::mf_type_name(*kind));
   return Value::typed_list("mf", {{"name", Value::string(*name)},
-                                  {"type", Value::string(std::string(kind->name))},
+                                  {"type", Value::string(kind_name)},
                                   {"par", Value::row(std::move(p))}});
 }
 
@@ -475,8 +505,8 @@ Value FisReader::read() {
 
   auto method = [&](const std::string &field, const auto &table) -> std::string {
     const std::string name = text_value(sys, field);
-    const NamePair *entry = by_fis_name(name, table);
-    if (entry == nullptr)
+    const auto entry = by_fis_name(name, table);
+    if (!entry)
       fail(key(sys, field).line, field,
            "'" + name + "' has no counterpart here (" + fis_names(table) + " convert)");
     return std::string(entry->ours);
@@ -537,9 +567,9 @@ class FisWriter {
   std::string text(const Value &tlist, const std::string &name, const std::string &path) const;
   std::optional<std::string> optional_text(const Value &tlist, const std::string &name,
                                            const std::string &path) const;
-  template <std::size_t N>
+  template <class V>
   std::string_view fis_method(const Value &system, const std::string &field,
-                              const std::array<NamePair, N> &table) const;
+                              const NameMapping<V> &table) const;
   void variable(std::ostringstream &out, const Value &var, const std::string &path,
                 const std::string &section, std::int64_t index, std::int64_t inputs) const;
   std::string membership_function(const Value &mf, const std::string &path, std::int64_t index,
@@ -577,12 +607,12 @@ bool quotable(const std::string &s) {
   return s.find_first_of("'\n\r") == std::string::npos;
 }
 
-template <std::size_t N>
+template <class V>
 std::string_view FisWriter::fis_method(const Value &system, const std::string &name,
-                                       const std::array<NamePair, N> &table) const {
+                                       const NameMapping<V> &table) const {
   const std::string ours = text(system, name, "");
-  const NamePair *entry = ours_by_prefix(ours, table);
-  if (entry == nullptr) fail(name, "\"" + ours + "\" is not a known name");
+  const auto entry = ours_by_prefix(ours, table);
+  if (!entry) fail(name, "\"" + ours + "\" is not a known name");
   if (entry->fis.empty())
     fail(name, "\"" + std::string(entry->ours) + "\" has no FIS counterpart");
   return entry->fis;
@@ -594,17 +624,17 @@ std::string FisWriter::membership_function(const Value &mf, const std::string &p
   const std::string name = optional_text(mf, "name", path + ".").value_or("mf" + std::to_string(index));
   if (!quotable(name)) fail(path + ".name", "a FIS name holds no quote and no line break");
   const std::string type = text(mf, "type", path + ".");
-  const MfKind *kind = mf_kind_by_prefix(type);
-  if (kind == nullptr) fail(path + ".type", "\"" + type + "\" is not a membership function type");
+  const auto kind = membership::mf_type_by_name(type.c_str());
+  if (!kind) fail(path + ".type", "\"" + type + "\" is not a membership function type");
+  const std::string kind_name(membership::mf_type_name(*kind));
   const Value &par = field(mf, "par", path + ".");
   const int count = parameter_count(*kind, inputs);
   if (par.kind() != Value::Kind::Real || par.cols() != count || par.rows() < 1)
-    fail(path + ".par", std::string(kind->name) + " takes a row of " + std::to_string(count) +
-                            " parameters");
+    fail(path + ".par", kind_name + " takes a row of " + std::to_string(count) + " parameters");
   // The parameters are the first `count` elements in column order, as the
   // library reads them.
   std::vector<double> p(par.reals().begin(), par.reals().begin() + count);
-  switch (kind->conversion) {
+  switch (conversion_of(*kind)) {
     case Conversion::None: break;
     case Conversion::Gauss: p = {sigma_from_width(p[1]), p[0]}; break;
     case Conversion::Gauss2:
@@ -615,7 +645,7 @@ std::string FisWriter::membership_function(const Value &mf, const std::string &p
       p = {p[1], p[2] / 2, p[0]};
       break;
   }
-  std::string s = "'" + name + "':'" + std::string(kind->name) + "',[";
+  std::string s = "'" + name + "':'" + kind_name + "',[";
   for (std::size_t k = 0; k < p.size(); ++k) s += (k ? " " : "") + format_real(p[k]);
   return s + "]";
 }
@@ -659,10 +689,9 @@ std::optional<std::int64_t> truncated_entry(double v) {
 std::string FisWriter::write(const Value &system, std::string_view system_name) {
   if (system.kind() != Value::Kind::TypedList) fail("", "the system must be a typed list");
   const std::string type = text(system, "type", "");
-  bool mamdani = false;
-  if (name_begins_with(type.c_str(), "m"))
-    mamdani = true;
-  else if (!name_begins_with(type.c_str(), "ts"))
+  const auto system_type = select_by_name<fls::SystemType>(type.c_str(), fls::kSystemTypeNames);
+  const bool mamdani = system_type == fls::SystemType::Mamdani;
+  if (!system_type)
     fail("type", "\"" + type + "\" is neither Mamdani (m) nor Takagi-Sugeno (ts)");
 
   const std::string_view and_method = fis_method(system, "TNorm", kTNorms);

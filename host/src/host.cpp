@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "gateway/host_function_names.h"
 #include "gateway/host_interface.h"
 #include "message_log.h"
 #include "layout.h"
@@ -15,10 +16,7 @@ namespace {
 
 using namespace detail;
 
-constexpr std::array<std::string_view, 20> kNames{
-    "trimf",  "trapmf",   "gaussmf", "gauss2mf", "sigmf",      "psigmf", "dsigmf",
-    "gbellmf", "smf",     "zmf",     "pimf",     "constant",   "linear", "mfeval",
-    "complement", "snorm", "tnorm",  "defuzzm",  "flsencode", "evalfls"};
+constexpr const auto &kNames = gateway::kHostFunctionNames;
 
 std::mutex &call_mutex() {
   static std::mutex m;

@@ -19,7 +19,7 @@ function [x, mu, names] = fls_mf_curves(fls, kind, index, n)
     names = emptystr(1, size(v.mf));
     for k = 1:size(v.mf)
         m = v.mf(k);
-        if m.type == "constant" | m.type == "linear" then
+        if or(m.type == ovrin_names("output function")) then
             error(msprintf("%s: membership function %d of %s %d is an output function (%s) and has no curve.", ..
                            "fls_mf_curves", k, kind, index, m.type));
         end

@@ -1,8 +1,8 @@
-// The code of `name` in the table `names` whose first entry has code
-// `first`, or [] when the name is not in the table.
-function code = ovrin_code_of(name, names, first)
+// The code of `name` among `names` (exact match) from the matching entry of
+// `codes`, as ovrin_names gives them, or [] when the name is not there.
+function code = ovrin_code_of(name, names, codes)
     code = find(names == name);
     if code <> [] then
-        code = code(1) - 1 + first;
+        code = codes(code(1));
     end
 endfunction

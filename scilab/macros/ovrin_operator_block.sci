@@ -6,14 +6,15 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     x = [];
     y = [];
     typ = [];
+    // The names, their codes and which read a parameter: the library's table.
+    [names, codes, parametrised] = ovrin_names(kind);
+    listed = strcat(names, ", ");
     select kind
     case "mf" then
         gui = "OVRIN_MF";
         title = "Membership function block";
-        labels = ["Membership type (trimf, trapmf, gaussmf, ..., constant, linear)"; "Parameters"];
-        names = ["trimf", "trapmf", "gaussmf", "gauss2mf", "sigmf", "psigmf", "dsigmf", ..
-                 "gbellmf", "pimf", "smf", "zmf", "constant", "linear"];
-        first = 1;
+        labels = ["Membership type (" + strcat([names(1:3), "...", names($-1:$)], ", ") + ")"; ..
+                  "Parameters"];
         probe = "mfeval(0, name, par)";
         unknown = "Unknow Member Function Type.";
         routine = "ovrin_block_mf";
@@ -22,9 +23,8 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     case "complement" then
         gui = "OVRIN_COMPLEMENT";
         title = "Complement block";
-        labels = ["Complement class (one, yager, sugeno)"; "Parameter ([] for one)"];
-        names = ["one", "yager", "sugeno"];
-        first = 0;
+        labels = ["Complement class (" + listed + ")"; ..
+                  "Parameter ([] for " + strcat(names(~parametrised), ", ") + ")"];
         probe = "complement(0.5, name, par)";
         unknown = "Unknow complement class.";
         routine = "ovrin_block_complement";
@@ -33,9 +33,8 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     case "tnorm" then
         gui = "OVRIN_TNORM";
         title = "T-norm block";
-        labels = ["T-norm class (dubois, yager, dprod, eprod, aprod, min)"; "Parameter (dubois, yager)"];
-        names = ["dubois", "yager", "dprod", "eprod", "aprod", "min"];
-        first = 0;
+        labels = ["T-norm class (" + listed + ")"; ..
+                  "Parameter (" + strcat(names(parametrised), ", ") + ")"];
         probe = "tnorm([0.5 0.5], name, par)";
         unknown = "Unknow t-norm class.";
         routine = "ovrin_block_tnorm";
@@ -44,9 +43,8 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     case "snorm" then
         gui = "OVRIN_SNORM";
         title = "S-norm block";
-        labels = ["S-norm class (dubois, yager, dsum, esum, asum, max)"; "Parameter (dubois, yager)"];
-        names = ["dubois", "yager", "dsum", "esum", "asum", "max"];
-        first = 0;
+        labels = ["S-norm class (" + listed + ")"; ..
+                  "Parameter (" + strcat(names(parametrised), ", ") + ")"];
         probe = "snorm([0.5 0.5], name, par)";
         unknown = "Unknow s-norm class.";
         routine = "ovrin_block_snorm";
@@ -65,7 +63,7 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
             if ~ok then
                 break;
             end
-            code = ovrin_code_of(name, names, first);
+            code = ovrin_code_of(name, names, codes);
             problem = unknown;
             if code <> [] then
                 par = matrix(par, 1, -1);
@@ -89,7 +87,7 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
         model.intyp = 1;
         model.out = sizes(2);
         model.outtyp = 1;
-        model.ipar = ovrin_code_of(defaults(1), names, first);
+        model.ipar = ovrin_code_of(defaults(1), names, codes);
         model.rpar = evstr(defaults(2));
         model.rpar = model.rpar(:);
         model.blocktype = "c";

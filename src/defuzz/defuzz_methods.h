@@ -4,6 +4,7 @@
 #define OVRIN_DEFUZZ_DEFUZZ_METHODS_H
 
 #include <array>
+#include <span>
 
 #include "foundation/name_match.h"
 
@@ -19,16 +20,8 @@ enum class Method : int {
   WeightedSum = 6,
 };
 
-// The methods a sampled set is defuzzified with, in the order names are tried.
-inline constexpr std::array<NamedEntry<Method>, 5> kMamdaniMethodNames{{
-    {"centroide", Method::Centroid},
-    {"bisector", Method::Bisector},
-    {"mom", Method::MeanOfMaximum},
-    {"som", Method::SmallestOfMaximum},
-    {"lom", Method::LargestOfMaximum},
-}};
-
-// Every method name a system description may give.
+// Every method name a system description may give, in the order names are
+// tried.
 inline constexpr std::array<NamedEntry<Method>, 7> kSystemMethodNames{{
     {"centroide", Method::Centroid},
     {"bisector", Method::Bisector},
@@ -39,7 +32,13 @@ inline constexpr std::array<NamedEntry<Method>, 7> kSystemMethodNames{{
     {"wsum", Method::WeightedSum},
 }};
 
-inline bool is_mamdani_method(Method m) { return static_cast<int>(m) <= 4; }
+constexpr bool is_mamdani_method(Method m) { return static_cast<int>(m) <= 4; }
+
+// The methods a sampled set is defuzzified with: the table's leading entries.
+inline constexpr std::span<const NamedEntry<Method>> kMamdaniMethodNames{
+    kSystemMethodNames.data(), 5};
+static_assert(is_mamdani_method(kMamdaniMethodNames.back().value) &&
+              !is_mamdani_method(kSystemMethodNames[kMamdaniMethodNames.size()].value));
 
 }  // namespace ovrin::defuzz
 

@@ -35,6 +35,15 @@ std::optional<Value> select_by_name(const char *name,
   return std::nullopt;
 }
 
+// The name of `value` in a name table (its first entry), empty when the
+// table has none.
+template <class Table, class Value>
+constexpr std::string_view name_of(const Table &table, Value value) {
+  for (const auto &entry : table)
+    if (entry.value == value) return entry.name;
+  return {};
+}
+
 }  // namespace ovrin
 
 #endif

@@ -5,35 +5,23 @@
 namespace ovrin::gateway {
 namespace {
 
-// In host function number order; s-norm stands before t-norm.
-constexpr std::array<GatewayRow, kFunctionCount> kTable{{
-    {sci_gateway, inter_anymf, "trimf"},
-    {sci_gateway, inter_anymf, "trapmf"},
-    {sci_gateway, inter_anymf, "gaussmf"},
-    {sci_gateway, inter_anymf, "gauss2mf"},
-    {sci_gateway, inter_anymf, "sigmf"},
-    {sci_gateway, inter_anymf, "psigmf"},
-    {sci_gateway, inter_anymf, "dsigmf"},
-    {sci_gateway, inter_anymf, "gbellmf"},
-    {sci_gateway, inter_anymf, "smf"},
-    {sci_gateway, inter_anymf, "zmf"},
-    {sci_gateway, inter_anymf, "pimf"},
-    {sci_gateway, inter_anymf, "constant"},
-    {sci_gateway, inter_anymf, "linear"},
-    {sci_gateway, inter_mfeval, "mfeval"},
-    {sci_gateway, inter_complement, "complement"},
-    {sci_gateway, inter_snorm, "snorm"},
-    {sci_gateway, inter_tnorm, "tnorm"},
-    {sci_gateway, inter_defuzzm, "defuzzm"},
-    {sci_gateway, inter_flsencode, "flsencode"},
-    {sci_gateway, inter_evalfls, "evalfls"},
-}};
+// The interface function of each host function, in host function number
+// order beside kHostFunctionNames: the thirteen membership functions share
+// one; every host function goes through sci_gateway.
+constexpr std::array<ovrin_interface_fn, kFunctionCount> kInterfaceFunctions{
+    inter_anymf, inter_anymf, inter_anymf,   inter_anymf,     inter_anymf,
+    inter_anymf, inter_anymf, inter_anymf,   inter_anymf,     inter_anymf,
+    inter_anymf, inter_anymf, inter_anymf,   inter_mfeval,    inter_complement,
+    inter_snorm, inter_tnorm, inter_defuzzm, inter_flsencode, inter_evalfls,
+};
 
 }  // namespace
 
 std::optional<GatewayRow> gateway_row(int k) {
   if (k < 1 || k > kFunctionCount) return std::nullopt;
-  return kTable[static_cast<std::size_t>(k - 1)];
+  const auto i = static_cast<std::size_t>(k - 1);
+  // The names are literals, so each view ends at a terminator.
+  return GatewayRow{sci_gateway, kInterfaceFunctions[i], kHostFunctionNames[i].data()};
 }
 
 }  // namespace ovrin::gateway

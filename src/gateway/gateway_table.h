@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "gateway/host_function_names.h"
 #include "gateway/host_interface.h"
 
 namespace ovrin::gateway {
@@ -13,10 +14,8 @@ namespace ovrin::gateway {
 struct GatewayRow {
   int (*gateway)(const char *, ovrin_interface_fn);
   ovrin_interface_fn interface_function;
-  const char *name;
+  const char *name;  // from kHostFunctionNames
 };
-
-inline constexpr int kFunctionCount = 20;
 
 // Row of function number k (from 1), or nullopt outside 1..20.
 std::optional<GatewayRow> gateway_row(int k);

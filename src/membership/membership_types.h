@@ -44,6 +44,8 @@ inline constexpr std::array<NamedEntry<MfType>, 13> kMfTypeNames{{
     {"linear", MfType::Linear},
 }};
 
+constexpr std::string_view mf_type_name(MfType t) { return name_of(kMfTypeNames, t); }
+
 inline std::optional<MfType> mf_type_by_name(const char *name) {
   return select_by_name<MfType>(name, kMfTypeNames);
 }

@@ -36,6 +36,10 @@ struct ShortParametersCase {
   std::string message;
 };
 
+void PrintTo(const ShortParametersCase &c, std::ostream *os) {
+  *os << "code " << c.code << " with " << c.nrpar << " parameters";
+}
+
 class MembershipBlockParametersTest : public ::testing::TestWithParam<ShortParametersCase> {};
 
 // Fewer real parameters than the type reads on a column of points: the
@@ -56,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortParametersCase{2, 0, "trapmf need 4 parameters in a row vector."},
                       ShortParametersCase{4, 3, "gauss2mf need 4 parameters in a row vector."},
                       ShortParametersCase{12, 0, "constant need 1 parameters in a row vector."},
-                      ShortParametersCase{13, 1, "incorrect number of parameters."}));
+                      ShortParametersCase{13, 1, "incorrect number of parameters."}),
+    [](const auto &p) {
+      return "code" + std::to_string(p.param.code) + "_nrpar" + std::to_string(p.param.nrpar);
+    });
 
 TEST(MembershipBlock, AcceptsEnoughOrMoreParametersAndReportsUnknownCodes) {
   // linear on one column reads two coefficients: 2 u + 1.

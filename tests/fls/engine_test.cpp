@@ -106,6 +106,15 @@ struct NormCase {
   double expected;
 };
 
+// "and_class4": the connective and the norm class code it folds with.
+std::string norm_case_name(std::int32_t connective, std::int32_t norm_class) {
+  return (connective == 0 ? "or_class" : "and_class") + std::to_string(norm_class);
+}
+
+void PrintTo(const NormCase &c, std::ostream *os) {
+  *os << norm_case_name(c.connective, c.norm_class) << " parameter " << c.parameter;
+}
+
 class AbsentTermsTest : public ::testing::TestWithParam<NormCase> {};
 
 // Absent terms take the connective value: 1 is neutral for every t-norm and
@@ -131,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{1, 3, 0, 1.0}, NormCase{1, 4, 0, 1.0}, NormCase{1, 5, 0, 1.0},
                       NormCase{0, 0, 0.5, 0.0}, NormCase{0, 1, 2.0, 0.0}, NormCase{0, 2, 0, 0.0},
                       NormCase{0, 3, 0, 0.0}, NormCase{0, 4, 0, 0.0},
-                      NormCase{0, 5, 0, 0.0}));
+                      NormCase{0, 5, 0, 0.0}),
+    [](const auto &p) { return norm_case_name(p.param.connective, p.param.norm_class); });
 
 struct SingleInputCase {
   std::int32_t connective;
@@ -142,6 +152,15 @@ struct SingleInputCase {
   double complement_parameter;
   std::vector<double> expected;
 };
+
+// "and_class5", or "and_class5_not_comp1" for a complemented term.
+std::string single_input_name(const SingleInputCase &c) {
+  std::string name = norm_case_name(c.connective, c.norm_class);
+  if (c.sign < 0) name += "_not_comp" + std::to_string(c.complement_class);
+  return name;
+}
+
+void PrintTo(const SingleInputCase &c, std::ostream *os) { *os << single_input_name(c); }
 
 class SingleInputTest : public ::testing::TestWithParam<SingleInputCase> {};
 
@@ -183,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         SingleInputCase{1, 5, 0, -1, 1, 2.0,
                         {std::pow(1.0 - std::pow(0.25, 2.0), 0.5),
                          std::pow(1.0 - std::pow(0.6, 2.0), 0.5),
-                         std::pow(1.0 - std::pow(0.5, 2.0), 0.5)}}));
+                         std::pow(1.0 - std::pow(0.5, 2.0), 0.5)}}),
+    [](const auto &p) { return single_input_name(p.param); });
 
 TEST(FlsEngineStage1, FoldsTermsOfSeveralInputsAndFillsAbsentOnes) {
   // Rule 0: input 0 AND input 1 under the algebraic product; rule 1: input 1
@@ -252,6 +272,8 @@ struct AggregationCase {
   double expected;
 };
 
+void PrintTo(const AggregationCase &c, std::ostream *os) { *os << "code " << c.code; }
+
 class AggregationTest : public ::testing::TestWithParam<AggregationCase> {};
 
 // Two rules firing fully onto the constant sets 0.6 and 0.5; code 2, which
@@ -272,13 +294,16 @@ TEST_P(AggregationTest, CombinesTheImpliedSets) {
 INSTANTIATE_TEST_SUITE_P(Codes, AggregationTest,
                          ::testing::Values(AggregationCase{0, 0.6}, AggregationCase{1, 0.6 + 0.5},
                                            AggregationCase{3, (0.6 + 0.5) - 0.6 * 0.5},
-                                           AggregationCase{2, (0.6 + 0.5) - 0.6 * 0.5}));
+                                           AggregationCase{2, (0.6 + 0.5) - 0.6 * 0.5}),
+                         [](const auto &p) { return "code" + std::to_string(p.param.code); });
 
 struct EmptySetCase {
   std::int32_t method;
   bool ok;
   double expected;
 };
+
+void PrintTo(const EmptySetCase &c, std::ostream *os) { *os << "method " << c.method; }
 
 class EmptyOutputSetTest : public ::testing::TestWithParam<EmptySetCase> {};
 
@@ -303,7 +328,8 @@ TEST_P(EmptyOutputSetTest, AreaMethodsFailAndMaximumMethodsUseTheRange) {
 INSTANTIATE_TEST_SUITE_P(Methods, EmptyOutputSetTest,
                          ::testing::Values(EmptySetCase{0, false, 0}, EmptySetCase{1, false, 0},
                                            EmptySetCase{2, true, 4.0}, EmptySetCase{3, true, 2.0},
-                                           EmptySetCase{4, true, 6.0}));
+                                           EmptySetCase{4, true, 6.0}),
+                         [](const auto &p) { return "method" + std::to_string(p.param.method); });
 
 TEST(FlsEngineMamdani, EachSampleAndOutputHasItsOwnSetAndResolution) {
   // Output 0: the half-fired triangle at 11 points; output 1 over [-1, 1]

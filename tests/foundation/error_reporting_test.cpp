@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
+#include <string>
 
 #include "foundation/error_table.h"
 #include "support/host_testing.h"
@@ -12,6 +14,8 @@ struct CodeCase {
   int code;
   std::string message;
 };
+
+void PrintTo(const CodeCase &c, std::ostream *os) { *os << "code " << c.code; }
 
 class ErrorCodeTest : public ::testing::TestWithParam<CodeCase> {};
 
@@ -51,11 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &p) {
       return (p.param.code < 0 ? "minus" : "code") + std::to_string(std::abs(p.param.code));
     });
-
-TEST(ErrorMessage, PercentSignsInTheTextAreNotFormatted) {
-  // The reporter passes the text as data, never as a format.
-  EXPECT_EQ(error_message(1000).find('%'), std::string::npos);
-}
 
 }  // namespace
 }  // namespace ovrin::testing

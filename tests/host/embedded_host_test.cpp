@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "gateway/host_interface.h"
@@ -137,6 +138,8 @@ struct Refusal {
   Value arg;
   const char *type;
 };
+
+void PrintTo(const Refusal &c, std::ostream *os) { *os << c.what; }
 
 class GetrhsvarRefusal : public ::testing::TestWithParam<Refusal> {};
 

@@ -51,7 +51,6 @@ TEST_P(MembershipType, NameAndCodeReachTheTypeRoutine) {
 
 TEST_P(MembershipType, WrongCountRaisesTheTypeMessageWithItsLength) {
   const auto &c = GetParam();
-  ASSERT_EQ(c.message.size(), c.length);
   const int m = 3, n = 1;
   for (int np : {c.required - 1, c.required + 1, 0}) {
     std::vector<double> y(3, -7);
@@ -60,7 +59,7 @@ TEST_P(MembershipType, WrongCountRaisesTheTypeMessageWithItsLength) {
             c.name.size());
     EXPECT_EQ(ierr, 1);
     EXPECT_EQ(y, std::vector<double>(3, -7)) << "evaluated despite np = " << np;
-    EXPECT_TRUE(raised(Channel::Direct, c.message)) << "np = " << np;
+    EXPECT_TRUE(raised_direct(c.message, c.length)) << "np = " << np;
   }
 }
 

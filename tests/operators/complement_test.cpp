@@ -123,14 +123,13 @@ TEST(Complement, ParameterFailuresLeaveYUntouched) {
       {"sugeno", {-3.0}, 1, "sugeno complenent class need parameter>-1.", 42},
   };
   for (const auto &c : cases) {
-    ASSERT_EQ(c.message.size(), c.length);
     const auto r = complement_of(c.name, {0.5, 0.2}, c.p, c.np);
     EXPECT_EQ(r.ierr, 1);
     EXPECT_EQ(r.y, (std::vector<double>{kUnwritten, kUnwritten})) << c.message;
-    EXPECT_TRUE(raised(Channel::Direct, c.message));
+    EXPECT_TRUE(raised_direct(c.message, c.length));
     // An empty matrix is still checked.
     EXPECT_EQ(complement_of(c.name, {}, 0, 3, c.p, c.np).ierr, 1);
-    EXPECT_TRUE(raised(Channel::Direct, c.message));
+    EXPECT_TRUE(raised_direct(c.message, c.length));
   }
 }
 

@@ -172,7 +172,6 @@ TEST(Norms, RejectedNamesAndParametersLeaveYUntouched) {
       {Norm::S, "yager", {0.0}, 1, "yagger s-norm class need parameter>0.", 37},
   };
   for (const auto &c : cases) {
-    ASSERT_EQ(c.message.size(), c.length);
     // A single column and an empty matrix are checked as well.
     for (const std::vector<std::vector<double>> &rows :
          {std::vector<std::vector<double>>{{0.5, 0.2}, {0.1, 0.3}},
@@ -180,7 +179,7 @@ TEST(Norms, RejectedNamesAndParametersLeaveYUntouched) {
       const auto r = fold(c.kind, c.name, rows, c.p, c.np);
       EXPECT_EQ(r.ierr, 1);
       for (double v : r.y) EXPECT_EQ(v, kUnwritten) << c.message;
-      EXPECT_TRUE(raised(Channel::Direct, c.message)) << c.message;
+      EXPECT_TRUE(raised_direct(c.message, c.length)) << c.message;
     }
   }
 }
@@ -222,7 +221,6 @@ TEST(Norms, ZeroDenominatorStopsTheFoldWithRowsBeforeItCombined) {
       {Norm::S, "dubois", 0.0, {{kNaN, 1.0}}, {kNaN}, sdubois, 61},
   };
   for (const auto &c : cases) {
-    ASSERT_EQ(c.message.size(), c.length);
     const auto r = fold(c.kind, c.name, c.rows, {c.parameter}, 1);
     EXPECT_EQ(r.ierr, 1);
     ASSERT_EQ(r.y.size(), c.left.size());
@@ -232,7 +230,7 @@ TEST(Norms, ZeroDenominatorStopsTheFoldWithRowsBeforeItCombined) {
       else
         EXPECT_NEAR(r.y[i], c.left[i], 1e-15) << c.message << " row " << i;
     }
-    EXPECT_TRUE(raised(Channel::Direct, c.message));
+    EXPECT_TRUE(raised_direct(c.message, c.length));
   }
 }
 

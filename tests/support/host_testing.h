@@ -74,6 +74,17 @@ inline ::testing::AssertionResult raised(Channel channel, std::string_view text)
   return failed_with(r, channel, text);
 }
 
+// Exactly one direct message with this text, and the library passed the
+// host this length with it (a table's length column, counted by hand).
+inline ::testing::AssertionResult raised_direct(std::string_view text, std::size_t length) {
+  CallResult r;
+  r.messages = host::take_messages();
+  if (r.messages.size() == 1 && r.messages.front().length != length)
+    return ::testing::AssertionFailure() << "length " << r.messages.front().length
+                                         << " passed with \"" << text << "\", expected " << length;
+  return failed_with(r, Channel::Direct, text);
+}
+
 inline ::testing::AssertionResult raised_nothing() {
   auto m = host::take_messages();
   if (m.empty()) return ::testing::AssertionSuccess();
