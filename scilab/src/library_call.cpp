@@ -2,7 +2,8 @@
 
 #include "gateway/gateway_table.h"
 #include "gateway/host_interface.h"
-#include "layout.h"
+#include "ovrin/host_core/layout.h"
+#include "ovrin/host_core/refusals.h"
 #include "ovrin.h"
 
 namespace ovrin::bridge {
@@ -19,13 +20,12 @@ std::optional<std::string> start_library_call(const std::string &fname, int numb
   begin_call(fname, number, inputs, outputs);
   for (int k = 1; k <= inputs; ++k) {
     const host::Value &v = args[static_cast<std::size_t>(k - 1)];
-    const std::int64_t offset = reserve_variable(k, host::detail::words_needed(v));
+    const std::int64_t offset = host::core::reserve_variable(k, host::core::words_needed(v));
     if (offset < 0) {
       end_call();
-      return fname + ": Not enough room in the toolbox work area for input argument #" +
-             std::to_string(k) + ".";
+      return host::core::refusal_text(host::core::Refusal::ArgumentDoesNotFit, fname.c_str(), k);
     }
-    host::detail::lay_out(v, stack_ + offset);
+    host::core::lay_out(v, stack_ + offset);
   }
   return std::nullopt;
 }
@@ -37,7 +37,7 @@ std::optional<RaisedMessage> run_library_call() {
 }
 
 const int *named_real_output(int j) {
-  const int *h = variable_header(host_blocks::named_output(j));
+  const int *h = host::core::variable_header(host_blocks::named_output(j));
   return (h != nullptr && h[0] == host_blocks::kRealMatrix) ? h : nullptr;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "call_state.h"
-#include "ovrin/host.h"
+#include "ovrin/host_value.h"
 
 namespace ovrin::bridge {
 

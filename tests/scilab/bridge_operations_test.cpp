@@ -16,7 +16,8 @@
 #include "call_state.h"
 #include "gateway/host_interface.h"
 #include "host_cases.h"
-#include "layout.h"
+#include "ovrin/host_core/call_area.h"
+#include "ovrin/host_core/layout.h"
 #include "library_call.h"
 #include "ovrin.h"
 
@@ -44,7 +45,7 @@ Outcome call(const std::string &name, const std::vector<Value> &args, int nout =
   o.messages = bridge::call_messages();
   for (int j = 1; j <= std::max(1, nout); ++j) {
     const int *h = bridge::named_real_output(j);
-    o.outputs.push_back(h ? std::optional<Value>(host::detail::read_back(h)) : std::nullopt);
+    o.outputs.push_back(h ? std::optional<Value>(host::core::read_back(h)) : std::nullopt);
   }
   bridge::end_call();
   return o;
@@ -132,9 +133,9 @@ TEST(BridgeOperations, TypedListAccess) {
   const Value v = Value::typed_list_raw(Value::strings(1, 4, {"t", "a", "bb", "c"}),
                                         {Value::scalar(1), Value::string("xy")});
   bridge::begin_call("test", 20, 1, 1);
-  const std::int64_t offset = bridge::reserve_variable(1, host::detail::words_needed(v));
+  const std::int64_t offset = host::core::reserve_variable(1, host::core::words_needed(v));
   ASSERT_GE(offset, 0);
-  host::detail::lay_out(v, stack_ + offset);
+  host::core::lay_out(v, stack_ + offset);
   int *h = GetData(1);
   EXPECT_EQ(MlistGetFieldNumber(h, "a"), 2);
   EXPECT_EQ(MlistGetFieldNumber(h, "bb"), 3);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ovrin/host.h"
+#include "ovrin/host_value.h"
 #include "scilab_literals.h"
 
 namespace ovrin::testing::host_cases {
