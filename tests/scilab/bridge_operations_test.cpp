@@ -15,6 +15,7 @@
 #include "bridge_functions.h"
 #include "call_state.h"
 #include "gateway/host_interface.h"
+#include "host/refusal_cases.h"
 #include "host_cases.h"
 #include "ovrin/host_core/call_area.h"
 #include "ovrin/host_core/layout.h"
@@ -125,6 +126,30 @@ TEST(BridgeOperations, MessagesKeepTheirNumbers) {
   ASSERT_EQ(two.messages.size(), 1u);
   EXPECT_EQ(two.messages.front(),
             (RaisedMessage{78, "trimf: Wrong number of output argument(s): 1 expected."}));
+}
+
+// The bridge's refusals, word for word as the embedded host gives them (its
+// tests run the same table). The gateway's own are checked in Scilab.
+TEST(BridgeOperations, EveryRefusalInTheWordsOfTheEmbeddedHost) {
+  for (const auto &c : refusal_cases::table()) {
+    if (c.gateway_only) continue;
+    SCOPED_TRACE(c.what);
+    if (c.work_area > 0)
+      ::setenv(bridge::kWorkAreaSetting, std::to_string(c.work_area).c_str(), 1);
+    Outcome o;
+    if (c.probe) {
+      ASSERT_FALSE(bridge::start_library_call(c.function, 1, c.args, c.nout));
+      c.probe();
+      o.messages = bridge::call_messages();
+      bridge::end_call();
+    } else {
+      o = call(c.function, c.args, c.nout);
+    }
+    ::unsetenv(bridge::kWorkAreaSetting);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_EQ(o.messages.front(), (RaisedMessage{c.number, c.text}));
+    EXPECT_TRUE(named_nothing(o));
+  }
 }
 
 // The typed-list operations on a laid-out description: fields found by
