@@ -11,14 +11,24 @@
 
 #include "call_state.h"
 #include "ovrin/host_value.h"
+#include "value_conversion.h"
 
 namespace ovrin::bridge {
 
 // Number of the library host function `name` (1 to 20), or nothing.
 std::optional<int> library_function_number(std::string_view name);
 
+// An argument of a library call: a host value, or (from the gateway) a
+// real matrix still in Scilab's memory.
+struct CallArgument {
+  const host::Value *value = nullptr;
+  RealView real;
+};
+
 // Starts the call and lays the arguments out as variables 1, 2, ...; when
 // one does not fit, ends the call and returns the message to raise.
+std::optional<std::string> start_library_call(const std::string &fname, int number,
+                                              const std::vector<CallArgument> &args, int outputs);
 std::optional<std::string> start_library_call(const std::string &fname, int number,
                                               const std::vector<host::Value> &args, int outputs);
 

@@ -48,10 +48,12 @@ const BridgeFunction *find_bridge_function(std::string_view name) {
   return nullptr;
 }
 
-// Every argument as a host value; false after raising the Scilab error.
-// Sizes are charged against the work area before anything is copied, so an
-// argument that cannot fit is refused at once.
-bool read_arguments(void *ctx, const char *fname, int count, std::vector<Value> &args) {
+// Every argument, converted; false after raising the Scilab error. Sizes
+// are charged against the work area before anything is copied, so an
+// argument that cannot fit is refused at once; real matrices are left in
+// Scilab's memory until they are laid out.
+bool read_arguments(void *ctx, const char *fname, int count,
+                    std::vector<ConvertedArgument> &args) {
   std::int64_t words_left = usable_words();
   for (int k = 1; k <= count; ++k) {
     int *address = nullptr;
@@ -63,11 +65,11 @@ bool read_arguments(void *ctx, const char *fname, int count, std::vector<Value> 
       refuse_in_scilab(Refusal::ArgumentDoesNotFit, fname, k);
       return false;
     }
-    if (!converted.value) {
+    if (!converted.value && !converted.real) {
       refuse_in_scilab(Refusal::UnreadableArgument, fname, k, converted.why.c_str());
       return false;
     }
-    args.push_back(std::move(*converted.value));
+    args.push_back(std::move(converted));
   }
   return true;
 }
@@ -77,9 +79,12 @@ void fail_call(Refusal r, const char *fname, int j) {
   refuse_in_scilab(r, fname, j);
 }
 
-int call_library(void *ctx, const char *fname, int number, const std::vector<Value> &args,
-                 int outputs) {
-  const int inputs = static_cast<int>(args.size());
+int call_library(void *ctx, const char *fname, int number,
+                 const std::vector<ConvertedArgument> &converted, int outputs) {
+  const int inputs = static_cast<int>(converted.size());
+  std::vector<CallArgument> args;
+  for (const ConvertedArgument &a : converted)
+    args.push_back({a.value ? &*a.value : nullptr, a.real.value_or(RealView{})});
   if (auto refusal = start_library_call(fname, number, args, outputs)) {
     raise_in_scilab(refusal_entry(Refusal::ArgumentDoesNotFit).number, *refusal);
     return 0;
@@ -118,7 +123,9 @@ bool counts_accepted(const char *fname, int given, int min, int max, Refusal one
 }
 
 int call_bridge_function(void *ctx, const char *fname, const BridgeFunction &f,
-                         const std::vector<Value> &args, int outputs) {
+                         const std::vector<ConvertedArgument> &converted, int outputs) {
+  std::vector<Value> args;
+  for (const ConvertedArgument &a : converted) args.push_back(a.value ? *a.value : a.real->copy());
   const int inputs = static_cast<int>(args.size());
   // A bare call of a function that returns nothing asks for no output.
   const int given_outputs = std::max(f.min_outputs, outputs);
@@ -157,7 +164,7 @@ int serve_call(char *fname, void *ctx) {
     refuse_in_scilab(Refusal::TooManyArguments, fname);
     return 0;
   }
-  std::vector<Value> args;
+  std::vector<ConvertedArgument> args;
   if (!read_arguments(ctx, fname, inputs, args)) return 0;
   if (number) return call_library(ctx, fname, *number, args, outputs);
   return call_bridge_function(ctx, fname, *bridge_function, args, nbOutputArgument(ctx));

@@ -117,7 +117,7 @@ bool create_in_list(void *ctx, int position, int *list, int item, const Value &v
 
 ConvertedArgument read_scilab_argument(void *ctx, int *address, std::int64_t &words_left) {
   ApiScilabSource source(ctx);
-  return convert_argument(source, address, words_left);
+  return convert_argument(source, address, words_left, /*borrow_real=*/true);
 }
 
 bool create_scilab_real(void *ctx, int position, int rows, int cols, const double *data) {

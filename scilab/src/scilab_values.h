@@ -15,7 +15,8 @@ namespace ovrin::bridge {
 // The Scilab argument at `address` as a host value (see convert_argument):
 // real matrices, string matrices, lists and typed lists keep their content,
 // every other type becomes a value of that type word, and complex numbers,
-// wherever they sit, are not read.
+// wherever they sit, are not read. A real matrix argument is returned as a
+// view of Scilab's memory, valid during the call.
 ConvertedArgument read_scilab_argument(void *ctx, int *address, std::int64_t &words_left);
 
 // Creates output variable `position` from a real matrix, a string matrix or

@@ -23,26 +23,39 @@ struct Walk {
     return true;
   }
 
-  std::optional<Value> real(void *address) {
+  // The real matrix at `address`, charged; nothing when refused.
+  std::optional<RealView> real_view(void *address) {
+    RealView view;
+    if (!source.real_matrix(address, view.rows, view.cols, view.data) || view.rows < 0 ||
+        view.cols < 0) {
+      why = "the real matrix cannot be read";
+      return std::nullopt;
+    }
+    if (!charge(host::core::real_matrix_words(view.rows, view.cols))) return std::nullopt;
+    if (std::int64_t{view.rows} * view.cols > 0 && view.data == nullptr) {
+      why = "the real matrix cannot be read";
+      return std::nullopt;
+    }
+    return view;
+  }
+
+  // Complex and N-dimensional arrays are refused before their data is read.
+  std::optional<Value> real_kind(void *address) {
     if (source.is_complex(address)) {
       why = host::core::kComplexReason;
       return std::nullopt;
     }
     // N-dimensional arrays were mlists in the host's format: refused alike.
-    if (source.is_hypermatrix(address)) return Value::other(kScilabMlist);
-    int rows = 0, cols = 0;
-    const double *data = nullptr;
-    if (!source.real_matrix(address, rows, cols, data) || rows < 0 || cols < 0) {
-      why = "the real matrix cannot be read";
-      return std::nullopt;
-    }
-    if (!charge(host::core::real_matrix_words(rows, cols))) return std::nullopt;
-    const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    if (n > 0 && data == nullptr) {
-      why = "the real matrix cannot be read";
-      return std::nullopt;
-    }
-    return Value::real(rows, cols, n == 0 ? std::vector<double>{} : std::vector<double>(data, data + n));
+    if (source.is_hypermatrix(address)) return opaque(kScilabMlist);
+    return Value();
+  }
+
+  std::optional<Value> real(void *address) {
+    std::optional<Value> kind = real_kind(address);
+    if (!kind || kind->kind() != Value::Kind::Real) return kind;
+    const std::optional<RealView> view = real_view(address);
+    if (!view) return std::nullopt;
+    return view->copy();
   }
 
   std::optional<Value> strings(void *address) {
@@ -114,12 +127,25 @@ struct Walk {
 
 }  // namespace
 
+Value RealView::copy() const {
+  const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  return Value::real(rows, cols, n == 0 ? std::vector<double>{} : std::vector<double>(data, data + n));
+}
+
 ConvertedArgument convert_argument(ScilabSource &source, void *address,
-                                   std::int64_t &words_left) {
+                                   std::int64_t &words_left, bool borrow_real) {
   Walk walk{source, words_left, false, {}};
   ConvertedArgument out;
-  out.value = walk.any(address, 0);
-  if (!out.value) {
+  if (borrow_real && source.type(address) == kScilabReal) {
+    out.value = walk.real_kind(address);
+    if (out.value && out.value->kind() == Value::Kind::Real) {
+      out.value.reset();
+      out.real = walk.real_view(address);
+    }
+  } else {
+    out.value = walk.any(address, 0);
+  }
+  if (!out.value && !out.real) {
     out.does_not_fit = walk.does_not_fit;
     out.why = walk.why;
   }

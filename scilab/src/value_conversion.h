@@ -48,17 +48,27 @@ class ScilabSource {
   virtual void *list_item(void *address, int i) = 0;
 };
 
+// A real matrix left where Scilab holds it (valid during the call).
+struct RealView {
+  int rows = 0, cols = 0;
+  const double *data = nullptr;
+  host::Value copy() const;
+};
+
 struct ConvertedArgument {
   std::optional<host::Value> value;
+  std::optional<RealView> real;  // instead of `value` for a borrowed real matrix
   bool does_not_fit = false;  // larger than the words left
   std::string why;            // when unreadable: what was found
 };
 
 // Converts the value at `address`; `words_left` (the work area's free words)
 // is charged with the words its real matrices, strings and lists will take,
-// checked before anything is copied.
+// checked before anything is copied. With `borrow_real`, a real matrix
+// argument is not copied but returned as a view, to be laid out straight
+// from Scilab's memory.
 ConvertedArgument convert_argument(ScilabSource &source, void *address,
-                                   std::int64_t &words_left);
+                                   std::int64_t &words_left, bool borrow_real = false);
 
 }  // namespace ovrin::bridge
 

@@ -233,3 +233,40 @@ TEST(ValueConversion, DeepNestingStopsAtTheBound) {
 
 }  // namespace
 }  // namespace ovrin::testing
+
+namespace ovrin::testing {
+namespace {
+
+// A real matrix argument is lent, not copied: the view is Scilab's own data,
+// charged like the copy; every other argument converts as without lending.
+TEST(ValueConversion, RealArgumentsAreLent) {
+  Shapes shapes;
+  FakeSource source;
+  std::int64_t words = 6;
+  Node *m = shapes.real(2, 2);
+  const ConvertedArgument lent = bridge::convert_argument(source, m, words, true);
+  ASSERT_TRUE(lent.real.has_value());
+  EXPECT_FALSE(lent.value.has_value());
+  EXPECT_EQ(lent.real->data, shapes.reals);
+  EXPECT_EQ(lent.real->copy(), Value::real(2, 2, {1, 2, 3, 4}));
+  EXPECT_EQ(words, 0);
+
+  words = kRoomy;
+  EXPECT_TRUE(bridge::convert_argument(source, shapes.real(INT_MAX, INT_MAX), words, true)
+                  .does_not_fit);
+  const ConvertedArgument complex = bridge::convert_argument(
+      source, shapes.add({.complex = true, .rows = 1, .cols = 1}), words, true);
+  EXPECT_FALSE(complex.real || complex.value);
+  EXPECT_EQ(complex.why, "complex values are not supported");
+  const ConvertedArgument nd = bridge::convert_argument(
+      source, shapes.add({.hypermatrix = true, .rows = 2, .cols = 2}), words, true);
+  ASSERT_TRUE(nd.value.has_value());
+  EXPECT_EQ(nd.value->type_word(), 17);
+  const ConvertedArgument list =
+      bridge::convert_argument(source, shapes.list({shapes.real(1, 1)}), words, true);
+  ASSERT_TRUE(list.value.has_value());
+  EXPECT_EQ(list.value->items().front(), Value::real(1, 1, {1}));
+}
+
+}  // namespace
+}  // namespace ovrin::testing

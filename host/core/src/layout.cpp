@@ -57,15 +57,9 @@ std::int64_t words_needed(const Value &v) {
 void lay_out(const Value &v, double *at) {
   int *h = reinterpret_cast<int *>(at);
   switch (v.kind()) {
-    case Value::Kind::Real: {
-      h[0] = host_blocks::kRealMatrix;
-      h[1] = v.rows();
-      h[2] = v.cols();
-      h[3] = 0;
-      if (!v.reals().empty())
-        std::memcpy(at + 2, v.reals().data(), v.reals().size() * sizeof(double));
+    case Value::Kind::Real:
+      lay_out_real(at, v.rows(), v.cols(), v.reals().data());
       return;
-    }
     case Value::Kind::String: {
       h[0] = host_blocks::kStringMatrix;
       h[1] = v.rows();
@@ -106,6 +100,16 @@ void lay_out(const Value &v, double *at) {
       at[2] = 0.0;
       return;
   }
+}
+
+void lay_out_real(double *at, int rows, int cols, const double *data) {
+  int *h = reinterpret_cast<int *>(at);
+  h[0] = host_blocks::kRealMatrix;
+  h[1] = rows;
+  h[2] = cols;
+  h[3] = 0;
+  const std::int64_t n = std::int64_t{rows} * cols;
+  if (n > 0) std::memcpy(at + 2, data, static_cast<std::size_t>(n) * sizeof(double));
 }
 
 Value read_back(const int *h) {

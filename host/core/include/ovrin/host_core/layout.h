@@ -19,6 +19,9 @@ std::int64_t list_header_words(std::int64_t items);
 std::int64_t words_needed(const Value &v);
 // Lays `v` out at `at`, which has words_needed(v) free 8-byte words.
 void lay_out(const Value &v, double *at);
+// Lays a rows x cols real matrix out at `at` from its column-major
+// elements; `at` has real_matrix_words(rows, cols) free words.
+void lay_out_real(double *at, int rows, int cols, const double *data);
 // Reads a value back from its header.
 Value read_back(const int *header);
 
