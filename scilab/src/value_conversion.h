@@ -9,17 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "gateway/host_interface.h"
 #include "ovrin/host_value.h"
 
 namespace ovrin::bridge {
 
-// Scilab's type numbers the conversion keeps the content of (the host's
-// type words are the same numbers); every other type is passed as a value
-// of its own type, which the library refuses where it reads one.
-inline constexpr int kScilabReal = 1;
-inline constexpr int kScilabStrings = 10;
-inline constexpr int kScilabList = 15;
-inline constexpr int kScilabTypedList = 16;
+// Scilab's type numbers the conversion keeps the content of: the host's type
+// words are the same numbers (scilab_values.cpp checks them against Scilab's
+// header). Every other type is passed as a value of its own type, which the
+// library refuses where it reads one.
+inline constexpr int kScilabReal = host_blocks::kRealMatrix;
+inline constexpr int kScilabStrings = host_blocks::kStringMatrix;
+inline constexpr int kScilabList = host_blocks::kList;
+inline constexpr int kScilabTypedList = host_blocks::kTypedList;
 inline constexpr int kScilabMlist = 17;
 
 // Lists deeper than this pass their content no further: entries below are

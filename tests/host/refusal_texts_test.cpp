@@ -33,6 +33,16 @@ TEST(RefusalTexts, EveryRefusalInTheWordsOfTheScilabBridge) {
   }
 }
 
+// Only the embedded host calls by name (in Scilab an unknown name never
+// reaches the toolbox).
+TEST(RefusalTexts, UnknownFunctionName) {
+  host::Host h(&libovrin_);
+  const host::CallResult r = h.call("trimff", {});
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages.front().text, "Undefined function \"trimff\".");
+  EXPECT_EQ(r.messages.front().number, 999);
+}
+
 // Outside any call there is no variable to create.
 TEST(RefusalTexts, CreatingAVariableOutsideACall) {
   host::take_messages();

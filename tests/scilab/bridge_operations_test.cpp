@@ -209,6 +209,12 @@ TEST(BridgeOperations, BlockMessagesWaitOutsideCalls) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages.front(), (RaisedMessage{9999, "yagger complement class need 1 parameter."}));
   EXPECT_TRUE(bridge::call_messages().empty());
+
+  const int k = 1, rows = 1, cols = 1;
+  int l = 0;
+  EXPECT_EQ(createvar_(&k, "d", &rows, &cols, &l, 1), 0);
+  EXPECT_EQ(bridge::take_block_messages(),
+            (std::vector<RaisedMessage>{{999, "createvar_: no call in progress."}}));
 }
 
 const bridge::BridgeFunction &bridge_function(std::string_view name) {
