@@ -51,6 +51,7 @@ std::optional<RaisedMessage> run_library_call() {
 }
 
 const int *named_real_output(int j) {
+  if (j < 1 || j > host::core::kMaxOutputs) return nullptr;  // beyond the output table
   const int *h = host::core::variable_header(host_blocks::named_output(j));
   return (h != nullptr && h[0] == host_blocks::kRealMatrix) ? h : nullptr;
 }

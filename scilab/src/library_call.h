@@ -36,7 +36,8 @@ std::optional<std::string> start_library_call(const std::string &fname, int numb
 // library raises one per failure; a second could only repeat the cause).
 std::optional<RaisedMessage> run_library_call();
 
-// Header of the real matrix named as output j of the call, or nullptr.
+// Header of the real matrix named as output j of the call, or nullptr
+// (also for j outside the output table).
 const int *named_real_output(int j);
 
 }  // namespace ovrin::bridge

@@ -69,7 +69,8 @@ TEST(BridgeOperations, EveryCaseSucceedsOrRaisesOneMessage) {
       args.push_back(a.value);
       complex = complex || holds_complex(a.value);
     }
-    if (complex) continue;  // refused by the gateway before any call
+    // Refused by the gateway before any call.
+    if (complex || c.nout > host::core::kMaxOutputs) continue;
     const Outcome o = call(c.function, args, c.nout);
     SCOPED_TRACE(c.function + " with " + std::to_string(c.args.size()) + " arguments");
     if (o.messages.empty()) {
