@@ -2,12 +2,10 @@
 #
 # -ffp-contract=off: results must follow the written operation order; fused
 #   multiply-adds would round differently.
-# -fno-strict-aliasing: the host stack is read as 32-bit words, doubles and
-#   bytes at once, as the host formats require.
 # Hidden visibility: only the documented C routines are exported.
 add_library(ovrin_flags INTERFACE)
 target_compile_options(ovrin_flags INTERFACE
-  -ffp-contract=off -fno-strict-aliasing
+  -ffp-contract=off
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 if(OVRIN_WERROR)
   target_compile_options(ovrin_flags INTERFACE -Werror)
@@ -19,6 +17,15 @@ if(OVRIN_SANITIZE)
   target_link_options(ovrin_flags INTERFACE
     -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()
+
+# -fno-strict-aliasing for the code that reads or lays out the host's stack
+# words: the stack is read as 32-bit words, doubles and bytes at once, as the
+# host formats require. The host core and both hosts link this; libovrin's
+# own header readers need it too, so it is still part of every target's
+# flags until the library links it alone.
+add_library(ovrin_stack_words INTERFACE)
+target_compile_options(ovrin_stack_words INTERFACE -fno-strict-aliasing)
+target_link_libraries(ovrin_flags INTERFACE ovrin_stack_words)
 
 set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)

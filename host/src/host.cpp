@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdarg>
 #include <mutex>
 #include <stdexcept>
 
 #include "gateway/host_function_names.h"
 #include "gateway/host_interface.h"
 #include "message_log.h"
-#include "layout.h"
+#include "ovrin/host_core/call_area.h"
+#include "ovrin/host_core/layout.h"
+#include "ovrin/host_core/refusals.h"
 #include "stack.h"
 
 namespace ovrin::host {
 namespace {
 
 using namespace detail;
+using namespace core;
 
 constexpr const auto &kNames = gateway::kHostFunctionNames;
 
@@ -31,8 +35,13 @@ bool holds_complex(const Value &v) {
   return false;
 }
 
-void refuse(CallResult &r, const std::string &text) {
-  r.messages.push_back(Message{Channel::Host, 999, text, text.size()});
+void refuse(CallResult &r, Refusal refusal, ...) {
+  va_list args;
+  va_start(args, refusal);
+  std::string text = refusal_vtext(refusal, args);
+  va_end(args);
+  const std::size_t length = text.size();
+  r.messages.push_back(Message{Channel::Host, refusal_entry(refusal).number, std::move(text), length});
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ CallResult Host::call(std::string_view name, std::vector<Value> args, int nout) 
   if (auto k = function_number(name)) return call_number(*k, std::move(args), nout);
   CallResult r;
   r.outputs.resize(static_cast<std::size_t>(std::max(1, nout)));
-  refuse(r, format("Undefined function \"%.*s\".", static_cast<int>(name.size()), name.data()));
+  refuse(r, Refusal::UnknownFunction, std::string(name).c_str());
   return r;
 }
 
@@ -77,37 +86,28 @@ CallResult Host::call_number(int number, std::vector<Value> args, int nout) {
   const int lhs = std::max(1, nout);
   CallResult r;
   r.outputs.resize(static_cast<std::size_t>(std::min(lhs, kMaxOutputs)));
-  if (lhs > kMaxOutputs) {
-    refuse(r, format("Too many output arguments: at most %d.", kMaxOutputs));
-    return r;
-  }
-  if (args.size() > static_cast<std::size_t>(kMaxVariables / 2)) {
-    refuse(r, "Too many input arguments.");
+  const std::string fname = (number >= 1 && number <= 20)
+                                ? std::string(kNames[static_cast<std::size_t>(number - 1)])
+                                : std::string("function") + std::to_string(number);
+  if (lhs > kMaxOutputs || args.size() > static_cast<std::size_t>(kMaxVariables / 2)) {
+    refuse(r, Refusal::TooManyArguments, fname.c_str());
     return r;
   }
   // Messages left over from direct calls stay in the log for take_messages().
   std::vector<Message> earlier = take_logged();
 
-  CallState &s = call_state();
-  s = CallState{};
-  s.active = true;
-  s.fname = (number >= 1 && number <= 20) ? std::string(kNames[static_cast<std::size_t>(number - 1)])
-                                          : std::string("function") + std::to_string(number);
-  s.arguments = static_cast<int>(args.size());
-
+  begin_call(fname, number, static_cast<int>(args.size()), lhs, stack_limit());
   bool laid_out = true;
   for (std::size_t i = 0; i < args.size() && laid_out; ++i) {
     const int k = static_cast<int>(i + 1);
     if (holds_complex(args[i])) {
-      refuse(r, format("%s: Wrong type for argument #%d: complex values are not supported.",
-                       s.fname.c_str(), k));
+      refuse(r, Refusal::UnreadableArgument, fname.c_str(), k, kComplexReason);
       laid_out = false;
       break;
     }
-    const std::int64_t words = words_needed(args[i]);
-    const std::int64_t offset = reserve(k, words);
+    const std::int64_t offset = reserve_variable(k, words_needed(args[i]));
     if (offset < 0) {
-      refuse(r, format("%s: stack size exceeded: argument #%d does not fit.", s.fname.c_str(), k));
+      refuse(r, Refusal::ArgumentDoesNotFit, fname.c_str(), k);
       laid_out = false;
       break;
     }
@@ -115,21 +115,14 @@ CallResult Host::call_number(int number, std::vector<Value> args, int nout) {
   }
 
   if (laid_out) {
-    com_[host_blocks::kFunctionNumberWord] = number;
-    com_[host_blocks::kOutputsRequestedWord] = lhs;
-    com_[host_blocks::kArgumentsGivenWord] = static_cast<int>(args.size());
-    for (int j = 1; j <= kMaxOutputs; ++j) host_blocks::name_output(j, 0);
     entry_();
     for (int j = 1; j <= lhs; ++j) {
-      const int variable = host_blocks::named_output(j);
-      if (variable < 1 || static_cast<std::size_t>(variable) >= s.variables.size()) continue;
-      const Variable &v = s.variables[static_cast<std::size_t>(variable)];
-      if (v.offset < 0) continue;
-      r.outputs[static_cast<std::size_t>(j - 1)] = read_back(header_at(v.offset));
+      if (const int *h = variable_header(host_blocks::named_output(j)))
+        r.outputs[static_cast<std::size_t>(j - 1)] = read_back(h);
     }
     for (auto &m : take_logged()) r.messages.push_back(std::move(m));
   }
-  s = CallState{};
+  end_call();
   for (auto &m : earlier) log_message(std::move(m));
   return r;
 }

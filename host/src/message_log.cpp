@@ -1,7 +1,5 @@
 #include "message_log.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -30,28 +28,6 @@ std::vector<Message> take_logged() {
   std::lock_guard lock(log_mutex());
   std::vector<Message> out;
   out.swap(log());
-  return out;
-}
-
-std::string vformat(const char *fmt, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  std::string out;
-  if (n > 0) {
-    out.resize(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(out.data(), out.size(), fmt, args);
-    out.resize(static_cast<std::size_t>(n));
-  }
-  return out;
-}
-
-std::string format(const char *fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  std::string out = vformat(fmt, args);
-  va_end(args);
   return out;
 }
 

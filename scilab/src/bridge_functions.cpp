@@ -21,6 +21,7 @@
 
 #include "blocks/block_parameters.h"
 #include "library_call.h"
+#include "ovrin/host_core/refusals.h"
 
 #if defined(OVRIN_SCILAB_WITH_JSON)
 #include "formats/json_system.h"
@@ -38,6 +39,16 @@ enum class FileFormat { Json, Fis };
 
 BridgeOutcome failure(std::string_view fname, const std::string &text) {
   return {{}, std::string(fname) + ": " + text};
+}
+
+using host::core::Refusal;
+
+// Refusal `r` of the host core's table, for function `fname` and its
+// further arguments.
+template <typename... Args>
+BridgeOutcome refusal(Refusal r, std::string_view fname, Args... args) {
+  return {{}, host::core::refusal_text(r, std::string(fname).c_str(), args...),
+          host::core::refusal_entry(r).number};
 }
 
 const std::string *single_string(const Value &v) {
@@ -59,8 +70,8 @@ bool choose_format(std::string_view fname, const std::vector<Value> &args, std::
   if (args.size() > k - 1) {
     const std::string *given = single_string(args[k - 1]);
     if (given == nullptr) {
-      error = std::string(fname) + ": Wrong type for input argument #" + std::to_string(k) +
-              ": A single string expected.";
+      error = host::core::refusal_text(Refusal::SingleStringExpected, std::string(fname).c_str(),
+                                       static_cast<int>(k));
       return false;
     }
     name = lower(*given);
@@ -89,7 +100,7 @@ BridgeOutcome guarded(std::string_view fname, Work work) {
   try {
     return work();
   } catch (const std::bad_alloc &) {
-    return failure(fname, "not enough memory.");
+    return refusal(Refusal::NotEnoughMemory, fname);
   } catch (const std::exception &e) {
     // A system refused before any file is involved has no file name to show.
     std::string_view what = e.what();
@@ -139,7 +150,7 @@ BridgeOutcome block_parameters(std::string_view fname, const std::vector<Value> 
 BridgeOutcome read_system(std::string_view fname, const std::vector<Value> &args) {
   const std::string *path = single_string(args[0]);
   if (path == nullptr)
-    return failure(fname, "Wrong type for input argument #1: A single string expected.");
+    return refusal(Refusal::SingleStringExpected, fname, 1);
   FileFormat format{};
   std::string error;
   if (!choose_format(fname, args, 2, *path, format, error)) return {{}, error};
@@ -168,7 +179,7 @@ std::string system_name(const Value &fls, const std::string &path) {
 BridgeOutcome write_system(std::string_view fname, const std::vector<Value> &args) {
   const std::string *path = single_string(args[1]);
   if (path == nullptr)
-    return failure(fname, "Wrong type for input argument #2: A single string expected.");
+    return refusal(Refusal::SingleStringExpected, fname, 2);
   FileFormat format{};
   std::string error;
   if (!choose_format(fname, args, 3, *path, format, error)) return {{}, error};

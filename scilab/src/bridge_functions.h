@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ovrin/host.h"
+#include "ovrin/host_value.h"
 
 namespace ovrin::bridge {
 

@@ -2,7 +2,8 @@
 
 #include "gateway/gateway_table.h"
 #include "gateway/host_interface.h"
-#include "layout.h"
+#include "ovrin/host_core/layout.h"
+#include "ovrin/host_core/refusals.h"
 #include "ovrin.h"
 
 namespace ovrin::bridge {
@@ -14,20 +15,33 @@ std::optional<int> library_function_number(std::string_view name) {
 }
 
 std::optional<std::string> start_library_call(const std::string &fname, int number,
-                                              const std::vector<host::Value> &args, int outputs) {
+                                              const std::vector<CallArgument> &args, int outputs) {
   const int inputs = static_cast<int>(args.size());
   begin_call(fname, number, inputs, outputs);
   for (int k = 1; k <= inputs; ++k) {
-    const host::Value &v = args[static_cast<std::size_t>(k - 1)];
-    const std::int64_t offset = reserve_variable(k, host::detail::words_needed(v));
+    const CallArgument &a = args[static_cast<std::size_t>(k - 1)];
+    const std::int64_t words = a.value != nullptr
+                                   ? host::core::words_needed(*a.value)
+                                   : host::core::real_matrix_words(a.real.rows, a.real.cols);
+    const std::int64_t offset = host::core::reserve_variable(k, words);
     if (offset < 0) {
       end_call();
-      return fname + ": Not enough room in the toolbox work area for input argument #" +
-             std::to_string(k) + ".";
+      return host::core::refusal_text(host::core::Refusal::ArgumentDoesNotFit, fname.c_str(), k);
     }
-    host::detail::lay_out(v, stack_ + offset);
+    if (a.value != nullptr)
+      host::core::lay_out(*a.value, stack_ + offset);
+    else
+      host::core::lay_out_real(stack_ + offset, a.real.rows, a.real.cols, a.real.data);
   }
   return std::nullopt;
+}
+
+std::optional<std::string> start_library_call(const std::string &fname, int number,
+                                              const std::vector<host::Value> &args, int outputs) {
+  std::vector<CallArgument> given;
+  given.reserve(args.size());
+  for (const host::Value &v : args) given.push_back({&v, {}});
+  return start_library_call(fname, number, given, outputs);
 }
 
 std::optional<RaisedMessage> run_library_call() {
@@ -37,7 +51,8 @@ std::optional<RaisedMessage> run_library_call() {
 }
 
 const int *named_real_output(int j) {
-  const int *h = variable_header(host_blocks::named_output(j));
+  if (j < 1 || j > host::core::kMaxOutputs) return nullptr;  // beyond the output table
+  const int *h = host::core::variable_header(host_blocks::named_output(j));
   return (h != nullptr && h[0] == host_blocks::kRealMatrix) ? h : nullptr;
 }
 

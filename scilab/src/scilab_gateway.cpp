@@ -32,6 +32,15 @@ namespace ovrin::bridge {
 namespace {
 
 using host::Value;
+using host::core::Refusal;
+using host::core::refusal_entry;
+using host::core::refusal_text;
+
+// Raises refusal `r` of the host core's table as the call's Scilab error.
+template <typename... Args>
+void refuse_in_scilab(Refusal r, Args... args) {
+  raise_in_scilab(refusal_entry(r).number, refusal_text(r, args...));
+}
 
 const BridgeFunction *find_bridge_function(std::string_view name) {
   for (const auto &f : bridge_functions())
@@ -39,34 +48,45 @@ const BridgeFunction *find_bridge_function(std::string_view name) {
   return nullptr;
 }
 
-// Every argument as a host value; false after raising the Scilab error.
-bool read_arguments(void *ctx, const char *fname, int count, std::vector<Value> &args) {
+// Every argument, converted; false after raising the Scilab error. Sizes
+// are charged against the work area before anything is copied, so an
+// argument that cannot fit is refused at once; real matrices are left in
+// Scilab's memory until they are laid out.
+bool read_arguments(void *ctx, const char *fname, int count,
+                    std::vector<ConvertedArgument> &args) {
+  std::int64_t words_left = usable_words();
   for (int k = 1; k <= count; ++k) {
     int *address = nullptr;
-    std::string why = "it cannot be read";
-    std::optional<Value> v;
+    ConvertedArgument converted;
+    converted.why = "it cannot be read";
     if (getVarAddressFromPosition(ctx, k, &address).iErr == 0)
-      v = read_scilab_value(ctx, address, why);
-    if (!v) {
-      raise_in_scilab(kBridgeMessageNumber, std::string(fname) + ": Wrong type for input argument #" +
-                                                std::to_string(k) + ": " + why + ".");
+      converted = read_scilab_argument(ctx, address, words_left);
+    if (converted.does_not_fit) {
+      refuse_in_scilab(Refusal::ArgumentDoesNotFit, fname, k);
       return false;
     }
-    args.push_back(std::move(*v));
+    if (!converted.value && !converted.real) {
+      refuse_in_scilab(Refusal::UnreadableArgument, fname, k, converted.why.c_str());
+      return false;
+    }
+    args.push_back(std::move(converted));
   }
   return true;
 }
 
-void fail_call(const std::string &text) {
+void fail_call(Refusal r, const char *fname, int j) {
   end_call();
-  raise_in_scilab(kBridgeMessageNumber, text);
+  refuse_in_scilab(r, fname, j);
 }
 
-int call_library(void *ctx, const char *fname, int number, const std::vector<Value> &args,
-                 int outputs) {
-  const int inputs = static_cast<int>(args.size());
+int call_library(void *ctx, const char *fname, int number,
+                 const std::vector<ConvertedArgument> &converted, int outputs) {
+  const int inputs = static_cast<int>(converted.size());
+  std::vector<CallArgument> args;
+  for (const ConvertedArgument &a : converted)
+    args.push_back({a.value ? &*a.value : nullptr, a.real.value_or(RealView{})});
   if (auto refusal = start_library_call(fname, number, args, outputs)) {
-    raise_in_scilab(kBridgeMessageNumber, *refusal);
+    raise_in_scilab(refusal_entry(Refusal::ArgumentDoesNotFit).number, *refusal);
     return 0;
   }
   if (const auto message = run_library_call()) {
@@ -77,12 +97,12 @@ int call_library(void *ctx, const char *fname, int number, const std::vector<Val
   for (int j = 1; j <= outputs; ++j) {
     const int *h = named_real_output(j);
     if (h == nullptr) {
-      fail_call(std::string(fname) + ": output #" + std::to_string(j) + " was not produced.");
+      fail_call(Refusal::OutputNotProduced, fname, j);
       return 0;
     }
     if (!create_scilab_real(ctx, inputs + j, h[1], h[2],
                             host_blocks::header_reals(const_cast<int *>(h)))) {
-      fail_call(std::string(fname) + ": output #" + std::to_string(j) + " cannot be created.");
+      fail_call(Refusal::OutputNotCreated, fname, j);
       return 0;
     }
     AssignOutputVariable(ctx, j) = inputs + j;
@@ -92,24 +112,27 @@ int call_library(void *ctx, const char *fname, int number, const std::vector<Val
   return 0;
 }
 
-bool counts_accepted(const char *fname, int given, int min, int max, int number,
-                     const char *what) {
+bool counts_accepted(const char *fname, int given, int min, int max, Refusal one,
+                     Refusal range) {
   if (given >= min && given <= max) return true;
-  std::string text = std::string(fname) + ": Wrong number of " + what + " argument(s): ";
-  text += (min == max) ? std::to_string(min) + " expected."
-                       : std::to_string(min) + " to " + std::to_string(max) + " expected.";
-  raise_in_scilab(number, text);
+  if (min == max)
+    refuse_in_scilab(one, fname, min);
+  else
+    refuse_in_scilab(range, fname, min, max);
   return false;
 }
 
 int call_bridge_function(void *ctx, const char *fname, const BridgeFunction &f,
-                         const std::vector<Value> &args, int outputs) {
+                         const std::vector<ConvertedArgument> &converted, int outputs) {
+  std::vector<Value> args;
+  for (const ConvertedArgument &a : converted) args.push_back(a.value ? *a.value : a.real->copy());
   const int inputs = static_cast<int>(args.size());
   // A bare call of a function that returns nothing asks for no output.
   const int given_outputs = std::max(f.min_outputs, outputs);
-  if (!counts_accepted(fname, inputs, f.min_inputs, f.max_inputs, kInputCountNumber, "input") ||
-      !counts_accepted(fname, given_outputs, f.min_outputs, f.max_outputs, kOutputCountNumber,
-                       "output"))
+  if (!counts_accepted(fname, inputs, f.min_inputs, f.max_inputs, Refusal::InputCount,
+                      Refusal::InputCountRange) ||
+      !counts_accepted(fname, given_outputs, f.min_outputs, f.max_outputs, Refusal::OutputCount,
+                       Refusal::OutputCountRange))
     return 0;
   BridgeOutcome outcome = f.run(fname, args);
   if (!outcome.error.empty()) {
@@ -119,8 +142,7 @@ int call_bridge_function(void *ctx, const char *fname, const BridgeFunction &f,
   const int produced = std::min(given_outputs, static_cast<int>(outcome.outputs.size()));
   for (int j = 1; j <= produced; ++j) {
     if (!create_scilab_value(ctx, inputs + j, outcome.outputs[static_cast<std::size_t>(j - 1)])) {
-      raise_in_scilab(kBridgeMessageNumber,
-                      std::string(fname) + ": output #" + std::to_string(j) + " cannot be created.");
+      refuse_in_scilab(Refusal::OutputNotCreated, fname, j);
       return 0;
     }
     AssignOutputVariable(ctx, j) = inputs + j;
@@ -135,14 +157,14 @@ int serve_call(char *fname, void *ctx) {
   const auto number = library_function_number(fname);
   const BridgeFunction *bridge_function = number ? nullptr : find_bridge_function(fname);
   if (!number && bridge_function == nullptr) {
-    raise_in_scilab(kBridgeMessageNumber, std::string(fname) + ": function not available.");
+    refuse_in_scilab(Refusal::FunctionNotAvailable, fname);
     return 0;
   }
-  if (outputs > kMaxOutputs || inputs > kMaxVariables / 2) {
-    raise_in_scilab(kBridgeMessageNumber, std::string(fname) + ": too many arguments.");
+  if (outputs > host::core::kMaxOutputs || inputs > host::core::kMaxVariables / 2) {
+    refuse_in_scilab(Refusal::TooManyArguments, fname);
     return 0;
   }
-  std::vector<Value> args;
+  std::vector<ConvertedArgument> args;
   if (!read_arguments(ctx, fname, inputs, args)) return 0;
   if (number) return call_library(ctx, fname, *number, args, outputs);
   return call_bridge_function(ctx, fname, *bridge_function, args, nbOutputArgument(ctx));
@@ -157,10 +179,10 @@ int toolbox_gateway(char *fname, void *ctx) {
     return serve_call(fname, ctx);
   } catch (const std::bad_alloc &) {
     end_call();
-    raise_in_scilab(kBridgeMessageNumber, std::string(fname) + ": not enough memory.");
+    refuse_in_scilab(Refusal::NotEnoughMemory, fname);
   } catch (const std::exception &e) {
     end_call();
-    raise_in_scilab(kBridgeMessageNumber, std::string(fname) + ": " + e.what());
+    raise_in_scilab(host::core::kRefusalNumber, std::string(fname) + ": " + e.what());
   }
   return 0;
 }

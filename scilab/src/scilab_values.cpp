@@ -10,66 +10,63 @@ extern "C" {
 namespace ovrin::bridge {
 namespace {
 
+static_assert(kScilabReal == sci_matrix && kScilabStrings == sci_strings &&
+                  kScilabList == sci_list && kScilabTypedList == sci_tlist &&
+                  kScilabMlist == sci_mlist,
+              "the conversion's type numbers are Scilab's");
+
 using host::Value;
 
-constexpr int kMlistTypeWord = 17;
+// Scilab's values through the classic api_scilab.
+class ApiScilabSource final : public ScilabSource {
+ public:
+  explicit ApiScilabSource(void *ctx) : ctx_(ctx) {}
 
-std::optional<Value> read_real(void *ctx, int *address, std::string &why) {
-  if (isVarComplex(ctx, address)) {
-    why = "complex values are not supported";
-    return std::nullopt;
+  std::optional<int> type(void *address) override {
+    int type = 0;
+    if (getVarType(ctx_, as_int(address), &type).iErr != 0) return std::nullopt;
+    return type;
   }
-  // N-dimensional arrays were mlists in the host's format: refused alike.
-  if (isHypermatType(ctx, address)) return Value::other(kMlistTypeWord);
-  int rows = 0, cols = 0;
-  double *data = nullptr;
-  if (getMatrixOfDouble(ctx, address, &rows, &cols, &data).iErr != 0) {
-    why = "the real matrix cannot be read";
-    return std::nullopt;
+  bool is_complex(void *address) override { return isVarComplex(ctx_, as_int(address)) != 0; }
+  bool is_hypermatrix(void *address) override {
+    return isHypermatType(ctx_, as_int(address)) != 0;
   }
-  const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-  return Value::real(rows, cols, n == 0 ? std::vector<double>{} : std::vector<double>(data, data + n));
-}
-
-std::optional<Value> read_strings(void *ctx, int *address, std::string &why) {
-  int rows = 0, cols = 0;
-  char **texts = nullptr;
-  if (getAllocatedMatrixOfString(ctx, address, &rows, &cols, &texts) != 0) {
-    why = "the string matrix cannot be read";
-    return std::nullopt;
+  bool real_matrix(void *address, int &rows, int &cols, const double *&data) override {
+    double *d = nullptr;
+    if (getMatrixOfDouble(ctx_, as_int(address), &rows, &cols, &d).iErr != 0) return false;
+    data = d;
+    return true;
   }
-  const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-  std::vector<std::string> column_major;
-  column_major.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) column_major.emplace_back(texts[i]);
-  freeAllocatedMatrixOfString(rows, cols, texts);
-  return Value::strings(rows, cols, std::move(column_major));
-}
-
-std::optional<Value> read_list(void *ctx, int *address, int type, std::string &why) {
-  int count = 0;
-  if (getListItemNumber(ctx, address, &count).iErr != 0) {
-    why = "the list cannot be read";
-    return std::nullopt;
-  }
-  std::vector<Value> items;
-  items.reserve(static_cast<std::size_t>(count));
-  for (int i = 1; i <= count; ++i) {
-    int *item = nullptr;
-    if (getListItemAddress(ctx, address, i, &item).iErr != 0 || item == nullptr) {
-      items.push_back(Value::other(0));  // an undefined entry
-      continue;
+  bool string_matrix(void *address, int &rows, int &cols,
+                     std::vector<std::string> &texts) override {
+    char **all = nullptr;
+    if (getAllocatedMatrixOfString(ctx_, as_int(address), &rows, &cols, &all) != 0) return false;
+    const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    try {
+      texts.reserve(n);
+      for (std::size_t i = 0; i < n; ++i) texts.emplace_back(all[i]);
+    } catch (...) {
+      freeAllocatedMatrixOfString(rows, cols, all);
+      throw;
     }
-    auto v = read_scilab_value(ctx, item, why);
-    if (!v) return std::nullopt;
-    items.push_back(std::move(*v));
+    freeAllocatedMatrixOfString(rows, cols, all);
+    return true;
   }
-  if (type == sci_list) return Value::list(std::move(items));
-  if (items.empty()) return Value::typed_list_raw(Value::strings(0, 0, {}), {});
-  Value header = std::move(items.front());
-  items.erase(items.begin());
-  return Value::typed_list_raw(std::move(header), std::move(items));
-}
+  std::optional<int> list_count(void *address) override {
+    int count = 0;
+    if (getListItemNumber(ctx_, as_int(address), &count).iErr != 0) return std::nullopt;
+    return count;
+  }
+  void *list_item(void *address, int i) override {
+    int *item = nullptr;
+    if (getListItemAddress(ctx_, as_int(address), i, &item).iErr != 0) return nullptr;
+    return item;
+  }
+
+ private:
+  static int *as_int(void *address) { return static_cast<int *>(address); }
+  void *ctx_;
+};
 
 bool create_in_list(void *ctx, int position, int *list, int item, const Value &v);
 
@@ -118,23 +115,9 @@ bool create_in_list(void *ctx, int position, int *list, int item, const Value &v
 
 }  // namespace
 
-std::optional<Value> read_scilab_value(void *ctx, int *address, std::string &why) {
-  int type = 0;
-  if (getVarType(ctx, address, &type).iErr != 0) {
-    why = "its type cannot be read";
-    return std::nullopt;
-  }
-  switch (type) {
-    case sci_matrix:
-      return read_real(ctx, address, why);
-    case sci_strings:
-      return read_strings(ctx, address, why);
-    case sci_list:
-    case sci_tlist:
-      return read_list(ctx, address, type, why);
-    default:
-      return Value::other(type);
-  }
+ConvertedArgument read_scilab_argument(void *ctx, int *address, std::int64_t &words_left) {
+  ApiScilabSource source(ctx);
+  return convert_argument(source, address, words_left, /*borrow_real=*/true);
 }
 
 bool create_scilab_real(void *ctx, int position, int rows, int cols, const double *data) {

@@ -7,16 +7,17 @@
 #include <optional>
 #include <string>
 
-#include "ovrin/host.h"
+#include "ovrin/host_value.h"
+#include "value_conversion.h"
 
 namespace ovrin::bridge {
 
-// The Scilab value at `address`: real matrices, string matrices, lists and
-// typed lists (nested) keep their content; every other type becomes a value
-// of that type word, which the library refuses where it needs a real matrix
-// or a string. Complex numbers, wherever they sit, are not read: the result
-// is empty and `why` says what was found.
-std::optional<host::Value> read_scilab_value(void *ctx, int *address, std::string &why);
+// The Scilab argument at `address` as a host value (see convert_argument):
+// real matrices, string matrices, lists and typed lists keep their content,
+// every other type becomes a value of that type word, and complex numbers,
+// wherever they sit, are not read. A real matrix argument is returned as a
+// view of Scilab's memory, valid during the call.
+ConvertedArgument read_scilab_argument(void *ctx, int *address, std::int64_t &words_left);
 
 // Creates output variable `position` from a real matrix, a string matrix or
 // a (typed) list of them. False when Scilab refuses it.

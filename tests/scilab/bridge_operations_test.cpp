@@ -15,8 +15,10 @@
 #include "bridge_functions.h"
 #include "call_state.h"
 #include "gateway/host_interface.h"
+#include "host/refusal_cases.h"
 #include "host_cases.h"
-#include "layout.h"
+#include "ovrin/host_core/call_area.h"
+#include "ovrin/host_core/layout.h"
 #include "library_call.h"
 #include "ovrin.h"
 
@@ -44,7 +46,7 @@ Outcome call(const std::string &name, const std::vector<Value> &args, int nout =
   o.messages = bridge::call_messages();
   for (int j = 1; j <= std::max(1, nout); ++j) {
     const int *h = bridge::named_real_output(j);
-    o.outputs.push_back(h ? std::optional<Value>(host::detail::read_back(h)) : std::nullopt);
+    o.outputs.push_back(h ? std::optional<Value>(host::core::read_back(h)) : std::nullopt);
   }
   bridge::end_call();
   return o;
@@ -67,7 +69,8 @@ TEST(BridgeOperations, EveryCaseSucceedsOrRaisesOneMessage) {
       args.push_back(a.value);
       complex = complex || holds_complex(a.value);
     }
-    if (complex) continue;  // refused by the gateway before any call
+    // Refused by the gateway before any call.
+    if (complex || c.nout > host::core::kMaxOutputs) continue;
     const Outcome o = call(c.function, args, c.nout);
     SCOPED_TRACE(c.function + " with " + std::to_string(c.args.size()) + " arguments");
     if (o.messages.empty()) {
@@ -126,15 +129,39 @@ TEST(BridgeOperations, MessagesKeepTheirNumbers) {
             (RaisedMessage{78, "trimf: Wrong number of output argument(s): 1 expected."}));
 }
 
+// The bridge's refusals, word for word as the embedded host gives them (its
+// tests run the same table). The gateway's own are checked in Scilab.
+TEST(BridgeOperations, EveryRefusalInTheWordsOfTheEmbeddedHost) {
+  for (const auto &c : refusal_cases::table()) {
+    if (c.gateway_only) continue;
+    SCOPED_TRACE(c.what);
+    if (c.work_area > 0)
+      ::setenv(bridge::kWorkAreaSetting, std::to_string(c.work_area).c_str(), 1);
+    Outcome o;
+    if (c.probe) {
+      ASSERT_FALSE(bridge::start_library_call(c.function, 1, c.args, c.nout));
+      c.probe();
+      o.messages = bridge::call_messages();
+      bridge::end_call();
+    } else {
+      o = call(c.function, c.args, c.nout);
+    }
+    ::unsetenv(bridge::kWorkAreaSetting);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_EQ(o.messages.front(), (RaisedMessage{c.number, c.text}));
+    EXPECT_TRUE(named_nothing(o));
+  }
+}
+
 // The typed-list operations on a laid-out description: fields found by
 // name, a name without a value absent, entries out of range harmless.
 TEST(BridgeOperations, TypedListAccess) {
   const Value v = Value::typed_list_raw(Value::strings(1, 4, {"t", "a", "bb", "c"}),
                                         {Value::scalar(1), Value::string("xy")});
   bridge::begin_call("test", 20, 1, 1);
-  const std::int64_t offset = bridge::reserve_variable(1, host::detail::words_needed(v));
+  const std::int64_t offset = host::core::reserve_variable(1, host::core::words_needed(v));
   ASSERT_GE(offset, 0);
-  host::detail::lay_out(v, stack_ + offset);
+  host::core::lay_out(v, stack_ + offset);
   int *h = GetData(1);
   EXPECT_EQ(MlistGetFieldNumber(h, "a"), 2);
   EXPECT_EQ(MlistGetFieldNumber(h, "bb"), 3);
@@ -183,6 +210,12 @@ TEST(BridgeOperations, BlockMessagesWaitOutsideCalls) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages.front(), (RaisedMessage{9999, "yagger complement class need 1 parameter."}));
   EXPECT_TRUE(bridge::call_messages().empty());
+
+  const int k = 1, rows = 1, cols = 1;
+  int l = 0;
+  EXPECT_EQ(createvar_(&k, "d", &rows, &cols, &l, 1), 0);
+  EXPECT_EQ(bridge::take_block_messages(),
+            (std::vector<RaisedMessage>{{999, "createvar_: no call in progress."}}));
 }
 
 const bridge::BridgeFunction &bridge_function(std::string_view name) {

@@ -42,23 +42,17 @@ std::string outputs_text(const host::CallResult &r) {
 }
 
 // One case: list(call, nout, "ok", outputs) | list(call, nout, "error",
-// number, text) | list(call, nout, "refused", text the message must hold).
+// number, text). The host's own refusals are expected word for word too:
+// both hosts take them from the host core's one table.
 std::string expectation(host::Host &h, const Case &c) {
   std::vector<Value> args;
-  bool complex = false;
-  for (const auto &a : c.args) {
-    args.push_back(a.value);
-    complex = complex || holds_complex(a.value);
-  }
+  for (const auto &a : c.args) args.push_back(a.value);
   const std::string head = "list(" + scilab_string(call_text(c)) + ", " + std::to_string(c.nout);
-  // The toolbox refuses complex values wherever they sit, before any call.
-  if (complex) return head + ", \"refused\", \"complex values are not supported\")";
   const host::CallResult r = h.call(c.function, std::move(args), c.nout);
   if (r.messages.empty() && r.ok()) return head + ", \"ok\", " + outputs_text(r) + ")";
   if (r.messages.size() != 1 || !r.named_nothing())
     throw std::runtime_error("the embedded host misbehaved on " + call_text(c));
   const host::Message &m = r.messages.front();
-  if (m.channel == host::Channel::Host) return head + ", \"refused\", \"\")";
   return head + ", \"error\", " + std::to_string(m.number) + ", " + scilab_string(m.text) + ")";
 }
 
@@ -103,6 +97,13 @@ int run(int argc, char **argv) {
   for (const auto &f : fx) script += f.name + " = " + scilab_literal(f.value) + ";\n";
   script += "ovrin_cases = list();\n";
   for (const auto &c : cases(fx)) script += "ovrin_cases($+1) = " + expectation(h, c) + ";\n";
+  // The same calls in a small work area (the Scilab test sets the bridge's).
+  host::Host::set_stack_limit(kWorkAreaWords);
+  script += "ovrin_work_area_words = " + std::to_string(kWorkAreaWords) + ";\n";
+  script += "ovrin_work_area_cases = list();\n";
+  for (const auto &c : work_area_cases())
+    script += "ovrin_work_area_cases($+1) = " + expectation(h, c) + ";\n";
+  host::Host::set_stack_limit(0);
 
   // Example systems: list(path, grid, outputs, firing strengths).
   script += "ovrin_examples = list();\n";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ovrin/host.h"
+#include "ovrin/host_value.h"
 #include "scilab_literals.h"
 
 namespace ovrin::testing::host_cases {
@@ -227,8 +227,11 @@ inline std::vector<Case> cases(const std::vector<Fixture> &fx) {
   add("mfeval", {X, lit(s("trimf\xc3\xa9t\xc3\xa9")), lit(row({0, 1, 2}))});
   add("complement", {G, lit(s("\xc3\xbcne"))});
   add("mfeval", {X, lit(s("trimf")), lit(col({0, 1, 2}))});
-  // Refused by the host: counts, kinds of argument, complex values.
+  // Refused by the host: counts, kinds of argument, complex values, more
+  // results than the output table holds.
   add("trimf", {X});
+  add("tnorm", {G, lit(s("min")), lit(num(1)), lit(num(2))});
+  add("trimf", {X, lit(row({0, 1, 2}))}, 33);
   add("trimf", {X, lit(row({0, 1, 2})), lit(num(1))});
   add("trimf", {X, lit(row({0, 1, 2}))}, 2);
   add("trimf", {lit(s("x")), lit(row({0, 1, 2}))});
@@ -309,6 +312,17 @@ inline std::vector<Case> cases(const std::vector<Fixture> &fx) {
   add("evalfls", {S, use("MAM")}, 3);
   add("evalfls", {S});
   return c;
+}
+
+// Calls replayed with a work area of kWorkAreaWords words: an argument, a
+// result and a text argument that do not fit, then a call that fits again.
+inline constexpr int kWorkAreaWords = 600;
+inline std::vector<Case> work_area_cases() {
+  const auto ones = [](int n) { return lit(Value::real(n, 1, std::vector<double>(static_cast<std::size_t>(n), 1.0))); };
+  return {{"trimf", {ones(1000), lit(row({0, 1, 2}))}},
+          {"trimf", {ones(400), lit(row({0, 1, 2}))}},
+          {"mfeval", {ones(587), lit(s("trimf")), lit(row({0, 1, 2}))}},
+          {"trimf", {ones(100), lit(row({0, 1, 2}))}}};
 }
 
 }  // namespace ovrin::testing::host_cases

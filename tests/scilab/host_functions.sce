@@ -1,7 +1,7 @@
 // Every host function through the toolbox in Scilab, against the same calls
 // on the embedded host (written out at build time): outputs equal bit for
-// bit, the same message with the same error number, no output after a
-// failure, and the host's refusals refused.
+// bit, the same message with the same error number (the hosts' own
+// refusals included), and no output after a failure.
 ieee(2);
 exec(getenv("OVRIN_SCILAB_LOADER"), -1);
 exec(getenv("OVRIN_SCILAB_EXPECTED"), -1);
@@ -31,12 +31,6 @@ for i = 1:size(ovrin_cases)
         if ierr <> c(4) | message <> c(5) then
             problem = "raised " + string(ierr) + " """ + message + """, expected " + ..
                       string(c(4)) + " """ + c(5) + """";
-        end
-    case "refused" then
-        if ierr == 0 then
-            problem = "was not refused";
-        elseif c(4) <> "" & strindex(message, c(4)) == [] then
-            problem = "refused with """ + message + """";
         end
     end
     if c(3) <> "ok" & exists("y1") then

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ovrin/host.h"
+#include "ovrin/host_value.h"
 
 namespace ovrin::testing {
 

@@ -1,20 +1,27 @@
-// Run with OVRIN_SCILAB_WORK_AREA_WORDS=600: calls whose arguments or
-// results do not fit the work area are refused with a clear message, and
-// the next call starts afresh.
+// Run with OVRIN_SCILAB_WORK_AREA_WORDS set to the work area of the
+// expectations: calls whose arguments or results do not fit are refused
+// with the embedded host's message, word for word, and the next call starts
+// afresh.
 exec(getenv("OVRIN_SCILAB_LOADER"), -1);
+exec(getenv("OVRIN_SCILAB_EXPECTED"), -1);
+exec(getenv("OVRIN_SCILAB_TESTS") + "/comparisons.sci", -1);
+if getenv("OVRIN_SCILAB_WORK_AREA_WORDS") <> string(ovrin_work_area_words) then
+    mprintf("FAIL the work area is not set to %d words\n", ovrin_work_area_words);
+    exit(1);
+end
 failures = 0;
-calls = list(["y = trimf(ones(1000, 1), [0 1 2])", "Not enough room in the toolbox work area for input argument #1."], ..
-             ["y = trimf(ones(400, 1), [0 1 2])", "Not enough room in the toolbox work area for a 400 x 1 result."], ..
-             ["y = trimf(ones(100, 1), [0 1 2])", ""]);
-for i = 1:size(calls)
-    clear y;
-    ierr = execstr(calls(i)(1), "errcatch");
-    expected = calls(i)(2);
-    if expected <> "" & (ierr <> 999 | lasterror() <> "trimf: " + expected | isdef("y")) then
-        mprintf("FAIL %s: %d ""%s""\n", calls(i)(1), ierr, lasterror());
-        failures = failures + 1;
-    elseif expected == "" & (ierr <> 0 | or(y <> 1)) then
-        mprintf("FAIL %s after refusals\n", calls(i)(1));
+for i = 1:size(ovrin_work_area_cases)
+    c = ovrin_work_area_cases(i);
+    clear y1;
+    ierr = execstr("y1 = " + c(1), "errcatch");
+    message = lasterror();
+    if c(3) == "ok" then
+        if ierr <> 0 | ~same_bits(y1, c(4)(1)) then
+            mprintf("FAIL %s: %d ""%s""\n", c(1), ierr, message);
+            failures = failures + 1;
+        end
+    elseif ierr <> c(4) | message <> c(5) | exists("y1") then
+        mprintf("FAIL %s: %d ""%s"", expected %d ""%s""\n", c(1), ierr, message, c(4), c(5));
         failures = failures + 1;
     end
 end

@@ -1,19 +1,27 @@
 // The host's value formats: how a Value is laid out as 32-bit header words
 // and 8-byte reals, and read back. Works on any base address, so every host
 // (the embedded one, the Scilab bridge) lays values out the same way.
-#ifndef OVRIN_HOST_LAYOUT_H
-#define OVRIN_HOST_LAYOUT_H
+#ifndef OVRIN_HOST_CORE_LAYOUT_H
+#define OVRIN_HOST_CORE_LAYOUT_H
 
 #include <cstdint>
 
-#include "ovrin/host.h"
+#include "ovrin/host_value.h"
 
-namespace ovrin::host::detail {
+namespace ovrin::host::core {
 
+// Words a rows x cols real matrix occupies, or -1 when it could never fit
+// (negative or absurd dimensions).
+std::int64_t real_matrix_words(std::int64_t rows, std::int64_t cols);
+// Words the header of a list of `items` entries occupies (without them).
+std::int64_t list_header_words(std::int64_t items);
 // Words a value occupies, or -1 when it could never fit.
 std::int64_t words_needed(const Value &v);
 // Lays `v` out at `at`, which has words_needed(v) free 8-byte words.
 void lay_out(const Value &v, double *at);
+// Lays a rows x cols real matrix out at `at` from its column-major
+// elements; `at` has real_matrix_words(rows, cols) free words.
+void lay_out_real(double *at, int rows, int cols, const double *data);
 // Reads a value back from its header.
 Value read_back(const int *header);
 
@@ -32,6 +40,6 @@ int field_entry(int *header, const char *field);
 // n host character codes as text (no terminator).
 void codes_to_text(int n, const int *codes, char *text);
 
-}  // namespace ovrin::host::detail
+}  // namespace ovrin::host::core
 
 #endif

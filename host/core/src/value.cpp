@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "ovrin/host.h"
+#include "ovrin/host_value.h"
 
 namespace ovrin::host {
 

@@ -1,6 +1,6 @@
 // The host's internal character codes. Deliberately not ASCII, so that text
 // read from a string header without conversion is visibly wrong.
-#include "ovrin/host.h"
+#include "ovrin/host_value.h"
 
 namespace ovrin::host {
 

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "ovrin/host_core/layout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "gateway/host_interface.h"
 
-namespace ovrin::host::detail {
+namespace ovrin::host::core {
 namespace {
 
 constexpr std::int64_t kNever = -1;
@@ -22,10 +22,21 @@ std::int64_t add(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
+std::int64_t real_matrix_words(std::int64_t rows, std::int64_t cols) {
+  constexpr std::int64_t kDimension = std::numeric_limits<std::int32_t>::max();
+  if (rows < 0 || cols < 0 || rows > kDimension || cols > kDimension) return kNever;
+  return add(2, rows * cols);  // below 2^62: cannot wrap
+}
+
+std::int64_t list_header_words(std::int64_t items) {
+  const std::int64_t ints = add(3, items);
+  return ints < 0 ? kNever : ints_to_words(ints);
+}
+
 std::int64_t words_needed(const Value &v) {
   switch (v.kind()) {
     case Value::Kind::Real:
-      return add(2, v.size());
+      return real_matrix_words(v.rows(), v.cols());
     case Value::Kind::String: {
       std::int64_t chars = 0;
       for (const auto &t : v.texts()) chars = add(chars, static_cast<std::int64_t>(t.size()));
@@ -33,8 +44,7 @@ std::int64_t words_needed(const Value &v) {
     }
     case Value::Kind::List:
     case Value::Kind::TypedList: {
-      const auto n = static_cast<std::int64_t>(v.items().size());
-      std::int64_t words = ints_to_words(3 + n);
+      std::int64_t words = list_header_words(static_cast<std::int64_t>(v.items().size()));
       for (const auto &item : v.items()) words = add(words, words_needed(item));
       return words;
     }
@@ -47,15 +57,9 @@ std::int64_t words_needed(const Value &v) {
 void lay_out(const Value &v, double *at) {
   int *h = reinterpret_cast<int *>(at);
   switch (v.kind()) {
-    case Value::Kind::Real: {
-      h[0] = host_blocks::kRealMatrix;
-      h[1] = v.rows();
-      h[2] = v.cols();
-      h[3] = 0;
-      if (!v.reals().empty())
-        std::memcpy(at + 2, v.reals().data(), v.reals().size() * sizeof(double));
+    case Value::Kind::Real:
+      lay_out_real(at, v.rows(), v.cols(), v.reals().data());
       return;
-    }
     case Value::Kind::String: {
       h[0] = host_blocks::kStringMatrix;
       h[1] = v.rows();
@@ -96,6 +100,16 @@ void lay_out(const Value &v, double *at) {
       at[2] = 0.0;
       return;
   }
+}
+
+void lay_out_real(double *at, int rows, int cols, const double *data) {
+  int *h = reinterpret_cast<int *>(at);
+  h[0] = host_blocks::kRealMatrix;
+  h[1] = rows;
+  h[2] = cols;
+  h[3] = 0;
+  const std::int64_t n = std::int64_t{rows} * cols;
+  if (n > 0) std::memcpy(at + 2, data, static_cast<std::size_t>(n) * sizeof(double));
 }
 
 Value read_back(const int *h) {
@@ -180,4 +194,4 @@ void codes_to_text(int n, const int *codes, char *text) {
   for (int i = 0; i < n; ++i) text[i] = code_to_char(codes[i]);
 }
 
-}  // namespace ovrin::host::detail
+}  // namespace ovrin::host::core
