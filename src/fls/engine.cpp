@@ -49,28 +49,28 @@ bool fire_rules(const EncodedSystem &system, const EngineArrays &a, ErrorSink &s
 }
 
 // B := the implication of firing strength f on B.
-void imply(ImplicationKind kind, double f, double *b, std::int64_t n) {
+void imply_on_set(ImplicationKind kind, double f, double *b, std::int64_t n) {
   if (kind == kImplyMinimum) {
-    for (std::int64_t k = 0; k < n; ++k) fls::imply<kImplyMinimum>(f, b[k], b[k]);
+    for (std::int64_t k = 0; k < n; ++k) imply<kImplyMinimum>(f, b[k], b[k]);
   } else {
     imply_product_on_set(f, b, n);
   }
 }
 
 template <AggregationKind Kind>
-void aggregate_set(double *a, const double *b, std::int64_t n) {
-  for (std::int64_t k = 0; k < n; ++k) fls::aggregate<Kind>(a[k], b[k]);
+void aggregate_sets_as(double *a, const double *b, std::int64_t n) {
+  for (std::int64_t k = 0; k < n; ++k) aggregate<Kind>(a[k], b[k]);
 }
 
 // A := A aggregated with B.
-void aggregate(AggregationKind kind, double *a, const double *b, std::int64_t n) {
+void aggregate_sets(AggregationKind kind, double *a, const double *b, std::int64_t n) {
   switch (kind) {
     case kAggregateMaximum:
-      return aggregate_set<kAggregateMaximum>(a, b, n);
+      return aggregate_sets_as<kAggregateMaximum>(a, b, n);
     case kAggregateSum:
-      return aggregate_set<kAggregateSum>(a, b, n);
+      return aggregate_sets_as<kAggregateSum>(a, b, n);
     case kAggregateProbOr:
-      return aggregate_set<kAggregateProbOr>(a, b, n);
+      return aggregate_sets_as<kAggregateProbOr>(a, b, n);
   }
 }
 
@@ -101,8 +101,8 @@ bool mamdani_outputs(const EncodedSystem &system, const EngineArrays &a, ErrorSi
             !operators::complement_by_code(codes[kComplementClass], implied, n, 1,
                                            system.fls_params + kComplementParam, implied, sink))
           return false;
-        imply(implication, a.firing_strengths[r * ns + s], implied, n);
-        aggregate(aggregation, aggregated, implied, n);
+        imply_on_set(implication, a.firing_strengths[r * ns + s], implied, n);
+        aggregate_sets(aggregation, aggregated, implied, n);
       }
       if (!defuzz::defuzzify_by_code(codes[kDefuzzification], points, n, aggregated,
                                      a.outputs[o * ns + s], sink))
