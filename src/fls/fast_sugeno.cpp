@@ -1,7 +1,6 @@
 #include "fls/fast_sugeno.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
