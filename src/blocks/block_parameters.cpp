@@ -68,7 +68,7 @@ bool consequents_fit_work_cell(const fls::EncodedSystem &s) {
   if (s.nin <= 1) return true;
   for (std::int64_t o = 0; o < s.nout; ++o)
     for (std::int64_t r = 0; r < s.nrules; ++r) {
-      const std::int64_t code = std::llabs(s.rule_codes[(s.nin + o) * s.nrules + r]);
+      const std::int64_t code = std::llabs(s.consequent(r, o));
       if (code >= 1 && code <= 11) return false;
     }
   return true;
@@ -139,7 +139,7 @@ int read_block_system(std::span<const std::int32_t> ipar, std::span<const double
   const std::int32_t *rule_codes = ipar.data() + kHeaderLength;
   const std::int32_t *fls_codes = rule_codes + codes_only->rule_codes;
   const std::int32_t type = fls_codes[fls::kSystemType];
-  if (type != 0 && type != fls::kTakagiSugeno) return kUnknownType;
+  if (!fls::is_named_system_type(type)) return kUnknownType;
 
   const std::int64_t width = consequent_width(type, nin);
   const auto s = segment_lengths(nin, nout, nrules, width);
@@ -160,7 +160,7 @@ int read_block_system(std::span<const std::int32_t> ipar, std::span<const double
   read.nin = nin;
   read.nout = nout;
   read.nrules = nrules;
-  if (type == fls::kTakagiSugeno && !consequents_fit_work_cell(read)) return kMisplacedFunction;
+  if (fls::runs_as_takagi_sugeno(type) && !consequents_fit_work_cell(read)) return kMisplacedFunction;
   system = read;
   return 0;
 }

@@ -38,7 +38,7 @@ bool evaluate_fls_block(std::span<const std::int32_t> ipar, std::span<const doub
     sink.coded(code);
     return false;
   }
-  const bool mamdani = system.fls_codes[fls::kSystemType] != fls::kTakagiSugeno;
+  const bool mamdani = !fls::runs_as_takagi_sugeno(system.fls_codes[fls::kSystemType]);
 
   // Declared so that they are freed in the order term_grades,
   // firing_strengths, mamdani_work, resolution.

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "fls/inference_rules.h"
+#include "fls/rule_layout.h"
 #include "foundation/error_sink.h"
 
 namespace ovrin::fls {
@@ -29,11 +31,6 @@ enum FlsCode : int {
 };
 enum FlsParam : int { kSNormParam = 0, kTNormParam = 1, kComplementParam = 2 };
 
-inline constexpr int kTakagiSugeno = 1;  // system type; every other value is Mamdani
-inline constexpr int kMinimumImplication = 0;
-inline constexpr int kMaximumAggregation = 0;
-inline constexpr int kSumAggregation = 1;
-inline constexpr int kWeightedSum = 6;  // Takagi-Sugeno; every other code averages
 inline constexpr std::int64_t kAntecedentWidth = 4;
 inline constexpr std::int64_t kMamdaniConsequentWidth = 4;
 
@@ -58,6 +55,23 @@ struct EncodedSystem {
   std::int64_t nin = 0;
   std::int64_t nout = 0;
   std::int64_t nrules = 0;
+
+  RuleLayout layout() const { return {nin, nout, nrules}; }
+  // Rule r's entries (all from 0): the signed type code of its term on
+  // input i or output o, its connective, and the parameters of each term.
+  std::int32_t antecedent(std::int64_t r, std::int64_t i) const {
+    return rule_codes[layout().antecedent(r, i)];
+  }
+  std::int32_t consequent(std::int64_t r, std::int64_t o) const {
+    return rule_codes[layout().consequent(r, o)];
+  }
+  std::int32_t connective(std::int64_t r) const { return rule_codes[layout().connective(r)]; }
+  const double *antecedent_params_of(std::int64_t r, std::int64_t i) const {
+    return antecedent_params + layout().antecedent(r, i) * kAntecedentWidth;
+  }
+  const double *consequent_params_of(std::int64_t r, std::int64_t o) const {
+    return consequent_params + layout().consequent_slot(r, o) * consequent_width;
+  }
 };
 
 // The samples and the caller's buffers. Every count is non-negative; the

@@ -90,7 +90,7 @@ struct Blocks {
 bool run_engine_fast(const EncodedSystem &s, const EngineArrays &a, ErrorSink &sink,
                      const FastOptions &options) {
   const Kernels &kernel_set = options.baseline_kernels ? baseline_kernels() : kernels();
-  const bool sugeno = s.fls_codes[kSystemType] == kTakagiSugeno;
+  const bool sugeno = runs_as_takagi_sugeno(s.fls_codes[kSystemType]);
   const std::int64_t ns = a.nsamples;
 
   FiringPlan firing;

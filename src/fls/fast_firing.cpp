@@ -38,14 +38,14 @@ struct SameTermFirst {
 }  // namespace
 
 bool FiringPlan::build(const EncodedSystem &s) {
-  nrules_ = s.nrules;
+  layout_ = s.layout();
   slots_ = 0;
   const std::int64_t terms = checked_count({s.nin, s.nrules});
   if (!grade_slot_.take(terms) || !complement_slot_.take(terms)) return false;
   std::fill_n(grade_slot_.data(), terms, -1);
   std::fill_n(complement_slot_.data(), terms, -1);
 
-  // Rule codes start with the nin antecedent columns: entry i * nrules + r.
+  // Terms are numbered as their antecedent entries: t = layout().antecedent(r, i).
   WorkBuffer<std::int64_t> order;
   if (!order.take(terms)) return false;
   std::int64_t used = 0;
@@ -89,13 +89,13 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
   };
 
   for (std::int64_t r = 0; r < s.nrules; ++r) {
-    const std::int32_t connective = s.rule_codes[(s.nin + s.nout) * s.nrules + r];
+    const std::int32_t connective = s.connective(r);
     for (std::int64_t i = 0; i < s.nin; ++i) {
-      const std::int64_t term = i * s.nrules + r;
+      const std::int64_t term = s.layout().antecedent(r, i);
       const std::int32_t entry = s.rule_codes[term];
       double *column = grades + i * count;
       if (entry == 0) {
-        std::fill_n(column, count, static_cast<double>(connective));
+        std::fill_n(column, count, absent_term_grade(connective));
         continue;
       }
       const std::uint64_t grade_key = firing_key(s, r, i, false);
@@ -152,7 +152,7 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
     double *strength = strengths.rule(r);
     failure.at(norm_key);
     const bool ok =
-        connective == 0
+        combines_with_snorm(connective)
             ? operators::snorm_by_code(s.fls_codes[kSNormClass], grades, count, s.nin,
                                        s.fls_params + kSNormParam, strength, failure)
             : operators::tnorm_by_code(s.fls_codes[kTNormClass], grades, count, s.nin,

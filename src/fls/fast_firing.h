@@ -47,15 +47,16 @@ class FiringPlan {
 
   std::int32_t slots() const { return slots_; }
   // The slot of the term's grades, and of its complement; -1 for none.
+  // Both tables are laid out as the antecedent entries.
   std::int32_t grade_slot(std::int64_t rule, std::int64_t input) const {
-    return grade_slot_.data()[input * nrules_ + rule];
+    return grade_slot_.data()[layout_.antecedent(rule, input)];
   }
   std::int32_t complement_slot(std::int64_t rule, std::int64_t input) const {
-    return complement_slot_.data()[input * nrules_ + rule];
+    return complement_slot_.data()[layout_.antecedent(rule, input)];
   }
 
  private:
-  std::int64_t nrules_ = 0;
+  RuleLayout layout_;
   std::int32_t slots_ = 0;
   WorkBuffer<std::int32_t> grade_slot_;
   WorkBuffer<std::int32_t> complement_slot_;

@@ -10,17 +10,15 @@
 
 #include <cstdint>
 
+#include "fls/inference_rules.h"
+
 namespace ovrin::fls::fast {
 
 // Samples whose sets are defuzzified side by side.
 inline constexpr int kLanes = 8;
 
-enum ImplyKind : int { kImplyMinimum = 0, kImplyProduct = 1 };
-enum AggregateKind : int { kAggregateMaximum = 0, kAggregateSum = 1, kAggregateProbOr = 2 };
-
 // a(k) := aggregate(a(k), imply(f, b(k))) for k from 0 to n - 1, with the
-// engine's comparisons: minimum keeps b(k) when f >= b(k), maximum keeps a(k)
-// when a(k) >= the implied grade, probabilistic or is (a + b) - a b.
+// rules of fls/inference_rules.h.
 using ImplyAggregate = void (*)(double *a, const double *b, std::int64_t n, double f);
 
 // For kLanes sets a_l over the shared points z: weighted[l] += z(k) a_l(k)
@@ -29,7 +27,7 @@ using CentroidSums = void (*)(const double *z, const double *const *lanes, std::
                               std::int64_t hi, double *weighted, double *total);
 
 struct Kernels {
-  ImplyAggregate imply_aggregate[2][3];  // [ImplyKind][AggregateKind]
+  ImplyAggregate imply_aggregate[kImplicationKinds][kAggregationKinds];
   CentroidSums centroid_sums;
 };
 
@@ -37,6 +35,12 @@ struct Kernels {
 const Kernels &kernels();
 // The baseline set, whatever the processor.
 const Kernels &baseline_kernels();
+
+// The kernel of a system's implication and aggregation codes.
+inline ImplyAggregate imply_aggregate_for(const Kernels &kernels, std::int32_t implication,
+                                          std::int32_t aggregation) {
+  return kernels.imply_aggregate[implication_kind(implication)][aggregation_kind(aggregation)];
+}
 
 }  // namespace ovrin::fls::fast
 

@@ -14,35 +14,22 @@ namespace {
 using Vec = double __attribute__((vector_size(32)));
 constexpr int kWidth = 4;
 
-template <int Imply, int Aggregate>
+template <ImplicationKind Imply, AggregationKind Aggregate>
 void imply_aggregate(double *a, const double *b, std::int64_t n, double f) {
   const Vec fv = {f, f, f, f};
   std::int64_t k = 0;
   for (; k + kWidth <= n; k += kWidth) {
-    Vec av, bv;
+    Vec av, bv, implied;
     std::memcpy(&av, a + k, sizeof av);
     std::memcpy(&bv, b + k, sizeof bv);
-    Vec implied;
-    if constexpr (Imply == kImplyMinimum)
-      implied = fv >= bv ? bv : fv;
-    else
-      implied = fv * bv;
-    if constexpr (Aggregate == kAggregateMaximum)
-      av = av >= implied ? av : implied;
-    else if constexpr (Aggregate == kAggregateSum)
-      av = av + implied;
-    else
-      av = (av + implied) - av * implied;
+    imply<Imply>(fv, bv, implied);
+    aggregate<Aggregate>(av, implied);
     std::memcpy(a + k, &av, sizeof av);
   }
   for (; k < n; ++k) {
-    const double implied = Imply == kImplyMinimum ? (f >= b[k] ? b[k] : f) : f * b[k];
-    if constexpr (Aggregate == kAggregateMaximum)
-      a[k] = a[k] >= implied ? a[k] : implied;
-    else if constexpr (Aggregate == kAggregateSum)
-      a[k] = a[k] + implied;
-    else
-      a[k] = (a[k] + implied) - a[k] * implied;
+    double implied;
+    imply<Imply>(f, b[k], implied);
+    aggregate<Aggregate>(a[k], implied);
   }
 }
 

@@ -13,8 +13,9 @@
 namespace ovrin::fls::fast {
 namespace {
 
+// Consequent slots k = o * nrules + r, in the order of consequent_params.
 std::int32_t consequent_entry(const EncodedSystem &s, std::int64_t slot) {
-  return s.rule_codes[s.nin * s.nrules + slot];  // slot = o * nrules + r
+  return s.rule_codes[s.layout().consequent_of_slot(slot)];
 }
 const double *consequent_params(const EncodedSystem &s, std::int64_t slot) {
   return s.consequent_params + slot * s.consequent_width;
@@ -95,7 +96,7 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
     first_set_.data()[o] = count;
     const std::int64_t n = points(o);
     for (std::int64_t r = 0; r < s.nrules; ++r) {
-      const std::int64_t k = o * s.nrules + r;
+      const std::int64_t k = s.layout().consequent_slot(r, o);
       const std::int32_t entry = consequent_entry(s, k);
       if (entry == 0) continue;
       const std::int64_t g = set_of.data()[k];
@@ -125,7 +126,7 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
   for (std::int64_t r = 0; r < s.nrules; ++r) {
     bool concludes = false;
     for (std::int64_t o = 0; o < s.nout && !concludes; ++o)
-      concludes = consequent_entry(s, o * s.nrules + r) != 0;
+      concludes = s.consequent(r, o) != 0;
     if (concludes) concluding_.data()[concluding_count_++] = r;
   }
   return Outcome::Ready;
@@ -154,7 +155,7 @@ void carve_mamdani_scratch(const EncodedSystem &s, std::int64_t max_points, doub
   scratch.row_sugeno_work = room;
   room += 1;
   scratch.row_outputs = room;
-  std::fill_n(scratch.lanes, kLanes * max_points, 0.0);
+  std::fill_n(scratch.lanes, kLanes * max_points, kEmptyAggregate);
 }
 
 bool plain_row(const EncodedSystem &s, const EngineArrays &a, std::int64_t max_points,
@@ -186,12 +187,8 @@ class LaneGroup {
             MamdaniScratch &scratch, KeyedFailure &failure, EarliestFailure &earliest)
       : s_(s), a_(a), plan_(plan), first_(first), strengths_(strengths), failure_(failure),
         earliest_(earliest) {
-    const int implication = s.fls_codes[kImplication] == kMinimumImplication ? kImplyMinimum
-                                                                             : kImplyProduct;
-    const int aggregation = s.fls_codes[kAggregation] == kMaximumAggregation ? kAggregateMaximum
-                            : s.fls_codes[kAggregation] == kSumAggregation   ? kAggregateSum
-                                                                             : kAggregateProbOr;
-    imply_aggregate_ = kernels.imply_aggregate[implication][aggregation];
+    imply_aggregate_ =
+        imply_aggregate_for(kernels, s.fls_codes[kImplication], s.fls_codes[kAggregation]);
     centroid_sums_ = kernels.centroid_sums;
     for (int l = 0; l < kLanes; ++l) lane_[l] = scratch.lanes + l * plan.max_points();
   }
@@ -250,7 +247,7 @@ class LaneGroup {
     }
 
     for (int l = 0; l < size_; ++l)
-      if (lo[l] < hi[l]) std::fill(lane_[l] + lo[l], lane_[l] + hi[l], 0.0);
+      if (lo[l] < hi[l]) std::fill(lane_[l] + lo[l], lane_[l] + hi[l], kEmptyAggregate);
   }
 
   template <class Defuzzify>

@@ -1,33 +1,15 @@
 #include "fls/fast_sugeno.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "foundation/blas.h"
 #include "foundation/work_buffer.h"
 #include "membership/mf_dispatch.h"
 
 namespace ovrin::fls::fast {
 namespace {
-
-std::int32_t consequent_entry(const EncodedSystem &s, std::int64_t r, std::int64_t o) {
-  return s.rule_codes[(s.nin + o) * s.nrules + r];
-}
-const double *consequent_params(const EncodedSystem &s, std::int64_t r, std::int64_t o) {
-  return s.consequent_params + (o * s.nrules + r) * s.consequent_width;
-}
-
-// y += alpha x through BLAS, in pieces that fit its 32-bit count.
-void add_scaled(std::int64_t n, double alpha, const double *x, double *y) {
-  for (std::int64_t done = 0; done < n;) {
-    const int piece = static_cast<int>(std::min<std::int64_t>(n - done, INT_MAX));
-    blas::axpy(piece, alpha, x + done, y + done);
-    done += piece;
-  }
-}
 
 // Two doubles at a time, in any x86-64's registers; lanes round like scalars.
 using Pair = double __attribute__((vector_size(16)));
@@ -54,8 +36,8 @@ bool all_finite(const double *x, std::int64_t n) {
   return (good[0] & good[1]) == -1;
 }
 
-// out(k) := out(k) + (f(k) w) v(k), the plain engine's sum of rule outputs.
-void add_rule_output(double *out, const double *f, double w, const double *v, std::int64_t n) {
+// out(k) := out(k) + (f(k) w) v(k) for k from 0 to n - 1.
+void add_rule_outputs(double *out, const double *f, double w, const double *v, std::int64_t n) {
   const Pair wv = {w, w};
   std::int64_t k = 0;
   for (; k + 2 <= n; k += 2) {
@@ -63,15 +45,15 @@ void add_rule_output(double *out, const double *f, double w, const double *v, st
     std::memcpy(&o, out + k, sizeof o);
     std::memcpy(&fk, f + k, sizeof fk);
     std::memcpy(&vk, v + k, sizeof vk);
-    o = o + (fk * wv) * vk;
+    add_rule_output(o, fk, wv, vk);
     std::memcpy(out + k, &o, sizeof o);
   }
-  for (; k < n; ++k) out[k] = out[k] + (f[k] * w) * v[k];
+  for (; k < n; ++k) add_rule_output(out[k], f[k], w, v[k]);
 }
 
 bool concludes(const EncodedSystem &s, std::int64_t r) {
   for (std::int64_t o = 0; o < s.nout; ++o)
-    if (consequent_entry(s, r, o) != 0) return true;
+    if (s.consequent(r, o) != 0) return true;
   return false;
 }
 
@@ -103,10 +85,10 @@ bool sugeno_outputs_callable(const EncodedSystem &s, const EngineArrays &a, Erro
   double nothing = 0.0;
   for (std::int64_t r = 0; r < s.nrules; ++r)
     for (std::int64_t o = 0; o < s.nout; ++o) {
-      const std::int32_t entry = consequent_entry(s, r, o);
+      const std::int32_t entry = s.consequent(r, o);
       if (entry == 0) continue;
       if (!membership::evaluate_by_code(entry_type_code(entry), a.samples, 0, s.nin,
-                                        consequent_params(s, r, o), &nothing, sink))
+                                        s.consequent_params_of(r, o), &nothing, sink))
         return false;
     }
   return true;
@@ -152,23 +134,23 @@ void sugeno_block(const EncodedSystem &s, const EngineArrays &a, std::int64_t fi
     const double w = s.rule_weights[r];
     const double *strength = strengths.rule(r);
     for (std::int64_t o = 0; o < s.nout; ++o) {
-      const std::int32_t entry = consequent_entry(s, r, o);
+      const std::int32_t entry = s.consequent(r, o);
       if (entry == 0) continue;
       membership::evaluate_by_code(entry_type_code(entry), scratch.rows, count, s.nin,
-                                   consequent_params(s, r, o), scratch.values, cannot_fail);
+                                   s.consequent_params_of(r, o), scratch.values, cannot_fail);
       if (!all_finite(scratch.values, count)) return plain_block(s, a, first, count, scratch, failure);
-      add_rule_output(a.outputs + o * ns + first, strength, w, scratch.values, count);
+      add_rule_outputs(a.outputs + o * ns + first, strength, w, scratch.values, count);
     }
   }
-  if (s.fls_codes[kDefuzzification] == kWeightedSum) return;
+  if (!takagi_sugeno_averages(s.fls_codes[kDefuzzification])) return;
 
   for (std::int64_t o = 0; o < s.nout; ++o) {
     std::fill_n(scratch.totals, count, 0.0);
     for (std::int64_t r = 0; r < s.nrules; ++r)
-      if (consequent_entry(s, r, o) != 0)
-        add_scaled(count, s.rule_weights[r], strengths.rule(r), scratch.totals);
+      if (s.consequent(r, o) != 0)
+        add_weighted_strength(count, s.rule_weights[r], strengths.rule(r), scratch.totals);
     double *out = a.outputs + o * ns + first;
-    for (std::int64_t k = 0; k < count; ++k) out[k] = out[k] / scratch.totals[k];
+    for (std::int64_t k = 0; k < count; ++k) divide_by_total(out[k], scratch.totals[k]);
   }
 }
 

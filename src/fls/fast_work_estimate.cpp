@@ -43,7 +43,7 @@ double row_nanoseconds(const EncodedSystem &s, const EngineArrays &a, const Firi
   double ns = kRuleNs * static_cast<double>(s.nrules);
   for (std::int64_t i = 0; i < s.nin; ++i)
     for (std::int64_t r = 0; r < s.nrules; ++r) {
-      const std::int32_t entry = s.rule_codes[i * s.nrules + r];
+      const std::int32_t entry = s.antecedent(r, i);
       if (entry == 0) continue;
       ns += kFoldNs;
       const std::int32_t slot = firing.grade_slot(r, i);
@@ -53,7 +53,7 @@ double row_nanoseconds(const EncodedSystem &s, const EngineArrays &a, const Firi
     }
   const double rules = static_cast<double>(s.nrules);
   for (std::int64_t o = 0; o < s.nout; ++o) {
-    if (s.fls_codes[kSystemType] == kTakagiSugeno) {
+    if (runs_as_takagi_sugeno(s.fls_codes[kSystemType])) {
       ns += kSugenoTermNs * rules * static_cast<double>(s.nin + 1);
     } else {
       const double points = static_cast<double>(std::max(a.resolution[o], 0));

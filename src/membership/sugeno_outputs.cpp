@@ -1,7 +1,5 @@
 #include "membership/sugeno_outputs.h"
 
-#include <algorithm>
-#include <climits>
 #include <span>
 
 #include "foundation/blas.h"
@@ -11,18 +9,6 @@ namespace ovrin::membership {
 namespace {
 
 std::size_t element_count(std::int64_t m) { return m > 0 ? static_cast<std::size_t>(m) : 0; }
-
-// y += alpha x over a 64-bit count, in BLAS-sized pieces (the BLAS count is
-// 32-bit). Every element is independent, so the pieces change nothing.
-void axpy(std::int64_t count, double alpha, const double *x, double *y) {
-  while (count > 0) {
-    const std::int64_t piece = std::min<std::int64_t>(count, INT_MAX);
-    blas::axpy(static_cast<int>(piece), alpha, x, y);
-    x += piece;
-    y += piece;
-    count -= piece;
-  }
-}
 
 }  // namespace
 
@@ -39,7 +25,7 @@ bool linear_output(const double *x, std::int64_t m, std::int64_t n, const double
   fill(std::span<double>(y, element_count(m)), p[n]);
   if (m <= 0) return true;
   for (std::int64_t i = 0; i < n; ++i)
-    if (p[i] != 0) axpy(m, p[i], x + i * m, y);
+    if (p[i] != 0) blas::axpy(m, p[i], x + i * m, y);
   return true;
 }
 

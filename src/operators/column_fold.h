@@ -4,7 +4,6 @@
 #define OVRIN_OPERATORS_COLUMN_FOLD_H
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "foundation/blas.h"
@@ -18,13 +17,9 @@ inline double ordered_max(double u, double v) { return u >= v ? u : v; }
 // r when it does not exceed 1; a NaN r gives 1.
 inline double at_most_one(double r) { return 1.0 >= r ? r : 1.0; }
 
-// Column 1 of x into y through BLAS, in pieces that fit its 32-bit count.
+// Column 1 of x into y through BLAS.
 inline void copy_first_column(const double *x, std::int64_t m, double *y) {
-  for (std::int64_t done = 0; done < m;) {
-    const int piece = static_cast<int>(std::min<std::int64_t>(m - done, INT_MAX));
-    blas::copy(piece, x + done, y + done);
-    done += piece;
-  }
+  blas::copy(m, x, y);
 }
 
 // y(i) := x(i, 1), then y(i) := step(y(i), x(i, j)) for j = 2..n with rows

@@ -257,6 +257,29 @@ TEST(FlsEngineMamdani, ProductImplicationScalesTheConsequent) {
             (std::vector<double>{0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.4, 0.3, 0.2, 0.1, 0}));
 }
 
+// Codes the encoder never stores still run: every implication code but 0 is
+// the product, and every system type but 1 is Mamdani.
+TEST(FlsEngineMamdani, UnnamedCodesRunAsProductImplicationAndMamdani) {
+  const std::vector<double> product{0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.4, 0.3, 0.2, 0.1, 0};
+  const std::vector<double> minimum{0, 0.2, 0.4, 0.5, 0.5, 0.5, 0.5, 0.5, 0.4, 0.2, 0};
+  struct {
+    FlsCode field;
+    std::int32_t code;
+    const std::vector<double> &implied;
+  } const cases[] = {
+      {kImplication, 2, product},   {kImplication, -1, product}, {kImplication, INT32_MIN, product},
+      {kSystemType, 2, minimum},    {kSystemType, -1, minimum},  {kSystemType, INT32_MAX, minimum},
+  };
+  for (const auto &c : cases) {
+    HandSystem system = half_fired_triangle();
+    system.codes[c.field] = c.code;
+    const Evaluation run = evaluate(system, 1, {0.5}, {11});
+    ASSERT_TRUE(run.ok) << c.field << " " << c.code;
+    EXPECT_EQ(segment(run, 0, 11, 11), c.implied) << c.field << " " << c.code;
+    EXPECT_EQ(run.outputs, std::vector<double>{5.0}) << c.field << " " << c.code;
+  }
+}
+
 TEST(FlsEngineMamdani, NegatedConsequentIsComplementedBeforeImplication) {
   HandSystem system = half_fired_triangle();
   system.consequent(0, 0, -1, {0.0, 5.0, 10.0});
@@ -294,8 +317,12 @@ TEST_P(AggregationTest, CombinesTheImpliedSets) {
 INSTANTIATE_TEST_SUITE_P(Codes, AggregationTest,
                          ::testing::Values(AggregationCase{0, 0.6}, AggregationCase{1, 0.6 + 0.5},
                                            AggregationCase{3, (0.6 + 0.5) - 0.6 * 0.5},
-                                           AggregationCase{2, (0.6 + 0.5) - 0.6 * 0.5}),
-                         [](const auto &p) { return "code" + std::to_string(p.param.code); });
+                                           AggregationCase{2, (0.6 + 0.5) - 0.6 * 0.5},
+                                           AggregationCase{-1, (0.6 + 0.5) - 0.6 * 0.5}),
+                         [](const auto &p) {
+                           const std::int32_t c = p.param.code;
+                           return (c < 0 ? "code_minus" : "code") + std::to_string(c < 0 ? -c : c);
+                         });
 
 struct EmptySetCase {
   std::int32_t method;

@@ -347,6 +347,37 @@ TEST(FastPath, TheEarliestFailureInPlainOrderIsRaised) {
   }
 }
 
+// Codes the encoder never stores pick the same rule in the fast evaluator's
+// kernels as in the plain engine: implication 2 or -1 the product,
+// aggregation -1 or 7 the probabilistic or, system type 2 Mamdani.
+TEST(FastPath, UnnamedCodesGiveThePlainEnginesBits) {
+  struct {
+    FlsCode field;
+    std::int32_t code;
+  } const cases[] = {{kImplication, 2},  {kImplication, -1}, {kAggregation, -1},
+                     {kAggregation, 7},  {kSystemType, 2},   {kImplication, INT32_MIN}};
+  for (const auto &t : cases) {
+    Case c;
+    c.nin = 1, c.nout = 1, c.nrules = 2, c.nsamples = 37, c.width = kMamdaniConsequentWidth;
+    c.codes = {0, 0, 5, 0, 0, 0, 0};
+    c.params = {0.0, 0.0, 0.0};
+    c.weights = {1, 1};
+    c.rules = {1, 1, 1, 1, 1, 1};  // trimf antecedents and consequents, AND
+    c.antecedents = {0, 1, 2, 0, 1, 2, 3, 0};
+    c.consequents = {0, 4, 8, 0, 2, 6, 10, 0};
+    c.ranges = {0, 10};
+    c.resolution = {23};
+    // Inside (0, 2), where rule 1 fires: no output set is empty.
+    for (std::int64_t k = 1; k <= c.nsamples; ++k) c.samples.push_back(0.05 * static_cast<double>(k));
+    c.codes[t.field] = t.code;
+
+    const Outcome expected = plain(c);
+    ASSERT_TRUE(expected.ok) << t.field << " " << t.code;
+    for (bool baseline : {true, false})
+      EXPECT_TRUE(agree(expected, fast(c, 1, baseline))) << t.field << " " << t.code;
+  }
+}
+
 // evalfls on the example systems gives the plain engine's bits on the
 // encoded arrays, through the host.
 TEST(FastPath, EvalflsOnTheExamplesGivesThePlainEnginesBits) {
