@@ -7,10 +7,15 @@
 #include <limits>
 #include <cstdint>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "formats/message_text.h"
+#include "formats/read_limits.h"
+#include "formats/text_file.h"
 
 namespace ovrin::formats {
 namespace {
@@ -104,10 +109,9 @@ class TreeBuilder {
   bool end_array() { return close(); }
 
   bool key(string_t &k) {
-    Node &object = *open_.back();
-    for (const Member &m : object.members)
-      if (m.key == k) return fail(line(), path_with(k), "appears twice in the same object");
-    object.members.push_back(Member{std::move(k), line(), Node{}});
+    if (!keys_.back().insert(k).second)
+      return fail(line(), path_with(k), "appears twice in the same object");
+    open_.back()->members.push_back(Member{std::move(k), line(), Node{}});
     return true;
   }
 
@@ -117,7 +121,8 @@ class TreeBuilder {
     if (const auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 &&
                                           end != std::string::npos)
       what.erase(0, end + 2);
-    return fail(line(), current_path(), what);
+    // The parser quotes what it last read, which may be any bytes.
+    return fail(line(), current_path(), printable(what, 3 * kQuotedTextLimit));
   }
 
   Node take_root() { return std::move(root_); }
@@ -158,12 +163,20 @@ class TreeBuilder {
   }
 
   // A container stays the last element of its parent while it is open, so
-  // the pointers kept here stay valid until it is closed.
+  // the pointers kept here stay valid until it is closed. The depth is
+  // bounded here, before anything deeper is built: the tree is converted
+  // and destroyed by recursion.
   bool open(Node::Kind kind) {
+    if (open_.size() >= static_cast<std::size_t>(kJsonDepthLimit))
+      return fail(line(), current_path(),
+                  "objects and arrays nested deeper than " + std::to_string(kJsonDepthLimit) +
+                      " levels");
     open_.push_back(place(leaf(kind)));
+    if (kind == Node::Kind::Object) keys_.emplace_back();
     return true;
   }
   bool close() {
+    if (open_.back()->kind == Node::Kind::Object) keys_.pop_back();
     open_.pop_back();
     return true;
   }
@@ -200,6 +213,8 @@ class TreeBuilder {
 
   const int &line_breaks_;
   std::vector<Node *> open_;
+  // The keys met so far in each open object, innermost last.
+  std::vector<std::unordered_set<std::string>> keys_;
   Node root_;
   Failure failure_;
 };
@@ -477,6 +492,7 @@ class Writer {
 }  // namespace
 
 Value parse_system_json(std::string_view text, const std::string &source_name) {
+  check_system_text_size(text, source_name);
   int line_breaks = 0;
   TreeBuilder builder(line_breaks);
   const LineCountingIterator first(text.data(), &line_breaks);
@@ -489,12 +505,7 @@ Value parse_system_json(std::string_view text, const std::string &source_name) {
 }
 
 Value read_system_json(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FormatError(path, 0, "", "cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw FormatError(path, 0, "", "cannot read the file");
-  return parse_system_json(text.str(), path);
+  return parse_system_json(read_system_text(path), path);
 }
 
 std::string write_system_json(const Value &fls) { return Writer().system(fls); }
