@@ -28,12 +28,12 @@ std::string printable(std::string_view text, std::size_t limit) {
   while (!text.empty()) {
     const auto byte = static_cast<unsigned char>(text.front());
     const std::size_t n = utf8_sequence_length(text);
-    if (n == 1 && byte >= 0x20 && byte != 0x7F && byte != '\\') {
+    if (n == 1 && byte >= 0x20 && byte != 0x7F) {
       out += text.front();
     } else if (n > 1 && !is_c1_control(text.substr(0, n))) {
       out.append(text.substr(0, n));
     } else {
-      // A control, a backslash, a stray byte: each byte of it escaped.
+      // A control or a stray byte: each byte of it escaped.
       for (std::size_t i = 0; i < (n == 0 ? 1 : n); ++i)
         append_escaped(out, static_cast<unsigned char>(text[i]));
       text.remove_prefix(n == 0 ? 1 : n);

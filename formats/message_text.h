@@ -12,8 +12,8 @@ namespace ovrin::formats {
 inline constexpr std::size_t kQuotedTextLimit = 80;
 
 // `text` as a message may show it: control characters (escape sequences,
-// NUL, line breaks, C1 codes), backslashes and bytes that are no UTF-8 are
-// written as \xNN; well-formed UTF-8 stays as it is. Text beyond `limit`
+// NUL, line breaks, C1 codes) and bytes that are no UTF-8 are written as
+// \xNN; well-formed UTF-8 stays as it is. Text beyond `limit`
 // bytes is cut and marked with "...", so a hostile line of
 // a megabyte gives a message of one line.
 std::string printable(std::string_view text, std::size_t limit = kQuotedTextLimit);
