@@ -2,13 +2,17 @@
 // writes (or refuses with one FormatError, for a text that is no UTF-8),
 // and that text reads back to the same system to the bit. When the FIS
 // writer takes the system, its FIS form reads back and flsencode encodes it
-// as it encodes the system itself: the same arrays, or the same message.
+// as it encodes the system itself: the same arrays, or the same message
+// (unless a Gaussian width is one no FIS sigma gives: it comes back a unit
+// in the last place away, as documented).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "formats/fis_system.h"
+#include "foundation/name_match.h"
 #include "formats/format_error.h"
 #include "formats/json_system.h"
 #include "fuzz_support.h"
@@ -40,6 +44,44 @@ bool same_encoding(const CallResult &a, const CallResult &b) {
   return true;
 }
 
+// Whether some double sigma gives `width` as sigma * sqrt(2).
+bool reachable_width(double width) {
+  if (!std::isfinite(width)) return true;
+  double s = width / std::sqrt(2.0);
+  for (int k = 0; k < 4; ++k) s = std::nextafter(s, -HUGE_VAL);
+  for (int k = 0; k < 9; ++k, s = std::nextafter(s, HUGE_VAL))
+    if (s * std::sqrt(2.0) == width) return true;
+  return false;
+}
+
+// Whether every Gaussian width of the system's variables goes through FIS
+// exactly (types taken by the library's prefix rule, as the writer does).
+bool fis_keeps_widths(const Value &system) {
+  for (const char *side : {"input", "output"}) {
+    const Value *vars = system.field(side);
+    if (vars == nullptr || vars->kind() != Value::Kind::List) continue;
+    for (const Value &var : vars->items()) {
+      const Value *mfs = var.kind() == Value::Kind::TypedList ? var.field("mf") : nullptr;
+      if (mfs == nullptr || mfs->kind() != Value::Kind::List) continue;
+      for (const Value &mf : mfs->items()) {
+        const Value *type = mf.kind() == Value::Kind::TypedList ? mf.field("type") : nullptr;
+        const Value *par = mf.kind() == Value::Kind::TypedList ? mf.field("par") : nullptr;
+        if (type == nullptr || par == nullptr || type->kind() != Value::Kind::String ||
+            type->texts().size() != 1 || par->kind() != Value::Kind::Real)
+          continue;
+        const char *name = type->texts()[0].c_str();
+        const auto &p = par->reals();
+        if (ovrin::name_begins_with(name, "gaussmf") && p.size() > 1 && !reachable_width(p[1]))
+          return false;
+        if (ovrin::name_begins_with(name, "gauss2mf") && p.size() > 3 &&
+            (!reachable_width(p[1]) || !reachable_width(p[3])))
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
 void check_fis_form(const Value &system) {
   std::string fis;
   try {
@@ -55,7 +97,7 @@ void check_fis_form(const Value &system) {
                             e.what() + "\n" + fis,
                         {});
   }
-  if (!same_encoding(encoded(system), encoded(back)))
+  if (fis_keeps_widths(system) && !same_encoding(encoded(system), encoded(back)))
     ovrin::fuzz::broken("the FIS form encodes differently:\n" + fis, {});
 }
 
