@@ -192,8 +192,7 @@ std::optional<std::int64_t> index_suffix(std::string_view name, std::string_view
 bool quotable(std::string_view s) { return s.find_first_of("'\n\r") == std::string_view::npos; }
 
 // What a value quoted in a message looks like.
-std::string quote(std::string_view text) { return "\"" + printable(text) + "\"";
-}
+std::string quote(std::string_view text) { return "\"" + printable(text) + "\""; }
 
 class FisReader {
  public:

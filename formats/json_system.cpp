@@ -33,7 +33,8 @@ struct Node {
   int line = 0;
   double number = 0.0;
   std::string text;
-  std::vector<Node> elements;  // Array
+  std::vector<Node> elements;  // Array, unless it holds numbers only
+  std::vector<double> numbers; // Array while it holds numbers only: 8 bytes an element
   std::vector<Member> members; // Object
 };
 
@@ -155,6 +156,17 @@ class TreeBuilder {
     }
     Node &parent = *open_.back();
     if (parent.kind == Node::Kind::Array) {
+      if (n.kind == Node::Kind::Number && parent.elements.empty()) {
+        parent.numbers.push_back(n.number);
+        return &parent;
+      }
+      // A mixed array (refused later, element by element): nodes throughout.
+      for (double v : parent.numbers) {
+        Node number = leaf(Node::Kind::Number);
+        number.number = v;
+        parent.elements.push_back(std::move(number));
+      }
+      parent.numbers.clear();
       parent.elements.push_back(std::move(n));
       return &parent.elements.back();
     }
@@ -200,7 +212,8 @@ class TreeBuilder {
         // An open child is already the array's last element; a scalar being
         // read is the next one.
         const bool child_open = i + 1 < open_.size();
-        p += "[" + std::to_string(n->elements.size() + (child_open ? 0 : 1)) + "]";
+        p += "[" + std::to_string(n->elements.size() + n->numbers.size() + (child_open ? 0 : 1)) +
+             "]";
       }
     }
     return p;
@@ -276,9 +289,11 @@ class Converter {
 
   Value array(const Node &n, const std::string &key, const std::string &path, int line) {
     const auto &elements = n.elements;
-    if (elements.empty()) return is_list_field(key) ? Value::list({}) : Value::empty();
-    if (elements.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    if (elements.size() + n.numbers.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
       error(line, path, "too many elements");
+    if (!n.numbers.empty())
+      return Value::real(1, static_cast<int>(n.numbers.size()), n.numbers);
+    if (elements.empty()) return is_list_field(key) ? Value::list({}) : Value::empty();
     const int count = static_cast<int>(elements.size());
 
     for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -291,11 +306,6 @@ class Converter {
       error(line, path, "an array must hold numbers only, strings only, objects only or rows only");
 
     switch (kind) {
-      case Node::Kind::Number: {
-        std::vector<double> row;
-        for (const Node &e : elements) row.push_back(e.number);
-        return Value::real(1, count, std::move(row));
-      }
       case Node::Kind::String: {
         std::vector<std::string> texts;
         for (const Node &e : elements) texts.push_back(e.text);
@@ -316,14 +326,14 @@ class Converter {
   // One inner array per row, every one of the same length and holding
   // numbers only.
   Value matrix(const std::vector<Node> &rows, const std::string &path) {
-    const std::size_t cols = rows.front().elements.size();
+    const std::size_t cols = rows.front().numbers.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Node &row = rows[i];
-      if (!all_of_kind(row.elements, Node::Kind::Number))
+      if (!row.elements.empty())
         error(row.line, path, "row " + std::to_string(i + 1) + " of a matrix must hold numbers only");
-      if (row.elements.size() != cols)
+      if (row.numbers.size() != cols)
         error(row.line, path,
-              "row " + std::to_string(i + 1) + " has " + std::to_string(row.elements.size()) +
+              "row " + std::to_string(i + 1) + " has " + std::to_string(row.numbers.size()) +
                   " numbers, row 1 has " + std::to_string(cols));
     }
     if (cols > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
@@ -333,7 +343,7 @@ class Converter {
     const std::size_t nrows = rows.size();
     std::vector<double> column_major(nrows * cols);
     for (std::size_t i = 0; i < nrows; ++i)
-      for (std::size_t j = 0; j < cols; ++j) column_major[j * nrows + i] = rows[i].elements[j].number;
+      for (std::size_t j = 0; j < cols; ++j) column_major[j * nrows + i] = rows[i].numbers[j];
     return Value::real(static_cast<int>(nrows), static_cast<int>(cols), std::move(column_major));
   }
 
