@@ -133,19 +133,7 @@ const double kSqrt2 = std::sqrt(2.0);
 
 double width_from_sigma(double sigma) { return sigma * kSqrt2; }
 
-// The quotient is within a unit or two of a sigma that multiplies back to
-// `width` when there is one (subnormal widths round on the way there).
-double sigma_from_width(double width) {
-  const double quotient = width / kSqrt2;
-  double below = quotient, above = quotient;
-  for (int step = 0; step < 4; ++step) {
-    if (width_from_sigma(below) == width) return below;
-    if (width_from_sigma(above) == width) return above;
-    below = std::nextafter(below, -HUGE_VAL);
-    above = std::nextafter(above, HUGE_VAL);
-  }
-  return quotient;
-}
+double sigma_from_width(double width) { return width / kSqrt2; }
 
 // ---- Reading ----------------------------------------------------------------
 
