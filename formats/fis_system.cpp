@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "formats/format_error.h"
+#include "formats/message_text.h"
 #include "formats/number_text.h"
 #include "defuzz/defuzz_methods.h"
 #include "fls/system_names.h"
 #include "foundation/name_match.h"
 #include "membership/membership_types.h"
 #include "operators/operator_classes.h"
+#include "formats/text_file.h"
 
 namespace ovrin::formats {
 
@@ -163,8 +165,10 @@ double sigma_from_width(double width) { return width / kSqrt2; }
 
 // ---- Reading ----------------------------------------------------------------
 
+// Values are views of the file's text, which outlives the reader: a file of
+// short lines costs no string per line.
 struct Entry {
-  std::string value;
+  std::string_view value;
   int line;
 };
 
@@ -183,9 +187,33 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// The number that ends a key or section name ("MF3", "Input12"), in the one
+// form the writer gives it: decimal digits without a leading zero. "MF03",
+// "MF3.0" or "MF+3" would name the same function as "MF3" and be ignored.
+std::optional<std::int64_t> index_suffix(std::string_view name, std::string_view prefix) {
+  if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.empty() || digits.size() > 9 || digits.front() == '0') return std::nullopt;
+  std::int64_t index = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    index = index * 10 + (c - '0');
+  }
+  return index;
+}
+
+// A name written between single quotes: it may hold neither a quote nor a
+// line break. The reader keeps to the same rule, so every name it takes is
+// one the writer writes back.
+bool quotable(std::string_view s) { return s.find_first_of("'\n\r") == std::string_view::npos; }
+
+// What a value quoted in a message looks like.
+std::string quote(std::string_view text) { return "\"" + printable(text) + "\""; }
+
 class FisReader {
  public:
   FisReader(std::string_view text, std::string source) : source_(std::move(source)) {
+    check_system_text_size(text, source_);
     split_sections(text);
   }
 
@@ -204,6 +232,7 @@ class FisReader {
   std::int64_t count_value(const Section &s, const std::string &name) const;
   std::vector<double> number_list(const Entry &e, const std::string &field,
                                   std::string_view list) const;
+  std::string name_value(const Entry &e, const std::string &field, std::string_view v) const;
   Value variable(const std::string &section_name, int line, std::int64_t inputs) const;
   Value membership_function(const Entry &e, const std::string &field,
                             std::int64_t inputs) const;
@@ -232,6 +261,10 @@ void FisReader::split_sections(std::string_view text) {
       std::string name;
       for (char c : line.substr(1, line.size() - 2))
         if (!is_blank(c)) name += c;  // "[Input 1]" is "[Input1]"
+      // Refused at once, before the sections that follow take memory.
+      if (name != "System" && name != "Rules" && !index_suffix(name, "Input") &&
+          !index_suffix(name, "Output"))
+        fail(line_number, "", "unexpected section [" + printable(name) + "]");
       if (const auto it = section_index_.find(name); it != section_index_.end())
         fail(line_number, "", "section [" + name + "] repeats the one of line " +
                                   std::to_string(sections_[it->second].line));
@@ -242,7 +275,7 @@ void FisReader::split_sections(std::string_view text) {
     }
     if (current == nullptr) fail(line_number, "", "text before the first section");
     if (current->name == "Rules") {
-      current->rules.push_back(Entry{std::string(line), line_number});
+      current->rules.push_back(Entry{line, line_number});
       continue;
     }
     const std::size_t eq = line.find('=');
@@ -250,7 +283,7 @@ void FisReader::split_sections(std::string_view text) {
     const std::string name(trim(line.substr(0, eq)));
     if (name.empty()) fail(line_number, "", "a value without its key");
     const auto [it, inserted] =
-        current->keys.emplace(name, Entry{std::string(trim(line.substr(eq + 1))), line_number});
+        current->keys.emplace(name, Entry{trim(line.substr(eq + 1)), line_number});
     if (!inserted)
       fail(line_number, name, "repeats the key of line " + std::to_string(it->second.line));
   }
@@ -282,11 +315,18 @@ std::optional<std::string> unquote(std::string_view v) {
   return std::string(v);
 }
 
+// A name: a quoted text or a bare word, either one the writer can give back.
+std::string FisReader::name_value(const Entry &e, const std::string &field,
+                                  std::string_view v) const {
+  const auto text = unquote(v);
+  if (!text) fail(e.line, field, "expected a text in single quotes, found " + quote(v));
+  if (!quotable(*text)) fail(e.line, field, "a FIS name holds no quote and no line break");
+  return *text;
+}
+
 std::string FisReader::text_value(const Section &s, const std::string &name) const {
   const Entry &e = key(s, name);
-  const auto text = unquote(e.value);
-  if (!text) fail(e.line, name, "expected a text in single quotes, found " + e.value);
-  return *text;
+  return name_value(e, name, e.value);
 }
 
 // Counts are bounded far below the 32-bit range so that every size built
@@ -298,7 +338,7 @@ std::int64_t FisReader::count_value(const Section &s, const std::string &name) c
   const auto v = parse_real(e.value);
   if (!v || *v != std::trunc(*v) || *v < 0 || *v > static_cast<double>(kMaxCount))
     fail(e.line, name, "expected a count from 0 to " + std::to_string(kMaxCount) + ", found " +
-                           e.value);
+                           quote(e.value));
   return static_cast<std::int64_t>(*v);
 }
 
@@ -306,13 +346,13 @@ std::vector<double> FisReader::number_list(const Entry &e, const std::string &fi
                                            std::string_view list) const {
   list = trim(list);
   if (list.size() < 2 || list.front() != '[' || list.back() != ']')
-    fail(e.line, field, "expected numbers in brackets, found " + std::string(list));
+    fail(e.line, field, "expected numbers in brackets, found " + quote(list));
   std::vector<double> values;
   std::string token;
   auto flush = [&] {
     if (token.empty()) return;
     const auto v = parse_real(token);
-    if (!v) fail(e.line, field, "\"" + token + "\" is not a number");
+    if (!v) fail(e.line, field, quote(token) + " is not a number");
     values.push_back(*v);
     token.clear();
   };
@@ -330,20 +370,22 @@ std::vector<double> FisReader::number_list(const Entry &e, const std::string &fi
 // check (it sees the rules); here only the parameters are converted.
 Value FisReader::membership_function(const Entry &e, const std::string &field,
                                      std::int64_t inputs) const {
-  // 'name':'type',[p1 p2 ...]
+  // 'name':'type',[p1 p2 ...]; the colon is the first one after a quoted
+  // name, which may hold colons and commas itself.
   const std::string_view v = e.value;
-  const std::size_t colon = v.find(':');
+  const std::size_t name_end = v.empty() || v.front() != '\'' ? 0 : v.find('\'', 1);
+  const std::size_t colon = name_end == std::string_view::npos ? name_end : v.find(':', name_end);
   const std::size_t comma = colon == std::string_view::npos ? colon : v.find(',', colon);
   if (colon == std::string_view::npos || comma == std::string_view::npos)
     fail(e.line, field, "expected 'name':'type',[parameters]");
-  const auto name = unquote(trim(v.substr(0, colon)));
+  const std::string name = name_value(e, field, trim(v.substr(0, colon)));
   const auto type = unquote(trim(v.substr(colon + 1, comma - colon - 1)));
-  if (!name || !type) fail(e.line, field, "expected 'name':'type',[parameters]");
+  if (!type) fail(e.line, field, "expected 'name':'type',[parameters]");
   std::vector<double> p = number_list(e, field, v.substr(comma + 1));
 
   const auto kind = mf_type_by_fis_name(*type);
   if (!kind)
-    fail(e.line, field, "membership function type '" + *type + "' has no counterpart here");
+    fail(e.line, field, "membership function type '" + printable(*type) + "' has no counterpart here");
   const int count = parameter_count(*kind, inputs);
   if (static_cast<int>(p.size()) != count)
     fail(e.line, field, std::string(membership::mf_type_name(*kind)) + " takes " +
@@ -363,7 +405,7 @@ Value FisReader::membership_function(const Entry &e, const std::string &field,
       break;
   }
   const std::string kind_name(membership::mf_type_name(*kind));
-  return Value::typed_list("mf", {{"name", Value::string(*name)},
+  return Value::typed_list("mf", {{"name", Value::string(name)},
                                   {"type", Value::string(kind_name)},
                                   {"par", Value::row(std::move(p))}});
 }
@@ -378,8 +420,10 @@ Value FisReader::variable(const std::string &section_name, int line,
   const std::int64_t count = count_value(s, "NumMFs");
   for (const auto &[k, e] : s.keys) {
     if (k.rfind("MF", 0) != 0 || k == "MF") continue;
-    const auto index = parse_real(k.substr(2));
-    if (!index || *index != std::trunc(*index) || *index < 1 || *index > static_cast<double>(count))
+    const auto index = index_suffix(k, "MF");
+    if (!index)
+      fail(e.line, k, "a membership function is MF1, MF2, ... (digits only, no leading zero)");
+    if (*index > count)
       fail(e.line, k, "no such membership function: NumMFs is " + std::to_string(count));
   }
   std::vector<Value> mfs;
@@ -398,7 +442,7 @@ Value FisReader::variable(const std::string &section_name, int line,
 std::optional<double> rule_index(std::string_view token) {
   const auto v = parse_real(token);
   if (!v || *v != std::trunc(*v) || std::fabs(*v) > 2147483647.0) return std::nullopt;
-  return *v;
+  return static_cast<double>(static_cast<std::int32_t>(*v));  // "-0" is 0, as it is written
 }
 
 Value FisReader::rules(std::int64_t inputs, std::int64_t outputs, std::int64_t declared,
@@ -420,9 +464,13 @@ Value FisReader::rules(std::int64_t inputs, std::int64_t outputs, std::int64_t d
   if (nrules > 0 && cols > std::numeric_limits<int>::max() / nrules)
     fail(s->line, "NumRules", "the rule matrix of " + std::to_string(nrules) + " x " +
                                   std::to_string(cols) + " entries is too large");
-  std::vector<double> matrix(static_cast<std::size_t>(nrules * cols));
-  auto at = [&](std::int64_t r, std::int64_t c) -> double & {
-    return matrix[static_cast<std::size_t>(c * nrules + r)];
+  // Rows are kept only once their line is read and checked, so memory grows
+  // with the entries the text really holds, never with what the counts
+  // claim (a million rule lines of one entry each for 2000 inputs).
+  std::vector<double> row_major;
+  std::vector<double> row(static_cast<std::size_t>(cols));
+  auto at = [&](std::int64_t, std::int64_t c) -> double & {
+    return row[static_cast<std::size_t>(c)];
   };
   const char *form = "expected \"antecedents, consequents (weight) : connective\"";
   for (std::int64_t r = 0; r < nrules; ++r) {
@@ -462,7 +510,7 @@ Value FisReader::rules(std::int64_t inputs, std::int64_t outputs, std::int64_t d
         const auto v = rule_index(token);
         if (!v)
           fail(e.line, field,
-               "\"" + std::string(token) + "\" is not a membership function number" +
+               quote(token) + " is not a membership function number" +
                    (parse_real(token) ? " (hedged terms have no counterpart here)" : ""));
         at(r, c++) = *v;
       }
@@ -478,7 +526,13 @@ Value FisReader::rules(std::int64_t inputs, std::int64_t outputs, std::int64_t d
                               ": a Mamdani rule has no weight here (only 1 converts)");
     at(r, c++) = connective == "1" ? 1 : 0;
     at(r, c) = *weight;
+    row_major.insert(row_major.end(), row.begin(), row.end());
   }
+  std::vector<double> matrix(row_major.size());
+  for (std::int64_t r = 0; r < nrules; ++r)
+    for (std::int64_t c = 0; c < cols; ++c)
+      matrix[static_cast<std::size_t>(c * nrules + r)] =
+          row_major[static_cast<std::size_t>(r * cols + c)];
   return Value::real(static_cast<int>(nrules), static_cast<int>(cols), std::move(matrix));
 }
 
@@ -488,19 +542,16 @@ Value FisReader::read() {
     if (s.name == "System" || s.name == "Rules") continue;
     bool known = false;
     for (std::string_view prefix : {"Input", "Output"}) {
-      if (s.name.rfind(prefix, 0) != 0) continue;
-      const auto index = parse_real(std::string_view(s.name).substr(prefix.size()));
+      const auto index = index_suffix(s.name, prefix);
       const std::string count_key = prefix == "Input" ? "NumInputs" : "NumOutputs";
-      if (index && *index == std::trunc(*index) && *index >= 1 &&
-          *index <= static_cast<double>(count_value(sys, count_key)))
-        known = true;
+      if (index && *index <= count_value(sys, count_key)) known = true;
     }
     if (!known) fail(s.line, "", "unexpected section [" + s.name + "]");
   }
 
   const std::string type = text_value(sys, "Type");
   if (type != "mamdani" && type != "sugeno")
-    fail(key(sys, "Type").line, "Type", "'" + type + "' is neither 'mamdani' nor 'sugeno'");
+    fail(key(sys, "Type").line, "Type", "'" + printable(type) + "' is neither 'mamdani' nor 'sugeno'");
   const bool mamdani = type == "mamdani";
 
   auto method = [&](const std::string &field, const auto &table) -> std::string {
@@ -508,7 +559,7 @@ Value FisReader::read() {
     const auto entry = by_fis_name(name, table);
     if (!entry)
       fail(key(sys, field).line, field,
-           "'" + name + "' has no counterpart here (" + fis_names(table) + " convert)");
+           "'" + printable(name) + "' has no counterpart here (" + fis_names(table) + " convert)");
     return std::string(entry->ours);
   };
   const std::string tnorm = method("AndMethod", kTNorms);
@@ -532,11 +583,8 @@ Value FisReader::read() {
   // Only the fields the library reads for such a system: FIS norms take no
   // parameter and its complement is 1 - x.
   std::vector<std::pair<std::string, Value>> fields;
-  if (const Entry *name = optional_key(sys, "Name")) {
-    const auto text = unquote(name->value);
-    if (!text) fail(name->line, "Name", "expected a text in single quotes, found " + name->value);
-    fields.emplace_back("name", Value::string(*text));
-  }
+  if (const Entry *name = optional_key(sys, "Name"))
+    fields.emplace_back("name", Value::string(name_value(*name, "Name", name->value)));
   fields.emplace_back("type", Value::string(mamdani ? "m" : "ts"));
   fields.emplace_back("SNorm", Value::string(snorm));
   fields.emplace_back("TNorm", Value::string(tnorm));
@@ -601,18 +649,12 @@ std::string FisWriter::text(const Value &tlist, const std::string &name,
   return *t;
 }
 
-// A name written between single quotes: it may hold neither a quote nor a
-// line break.
-bool quotable(const std::string &s) {
-  return s.find_first_of("'\n\r") == std::string::npos;
-}
-
 template <class V>
 std::string_view FisWriter::fis_method(const Value &system, const std::string &name,
                                        const NameMapping<V> &table) const {
   const std::string ours = text(system, name, "");
   const auto entry = ours_by_prefix(ours, table);
-  if (!entry) fail(name, "\"" + ours + "\" is not a known name");
+  if (!entry) fail(name, quote(ours) + " is not a known name");
   if (entry->fis.empty())
     fail(name, "\"" + std::string(entry->ours) + "\" has no FIS counterpart");
   return entry->fis;
@@ -625,7 +667,7 @@ std::string FisWriter::membership_function(const Value &mf, const std::string &p
   if (!quotable(name)) fail(path + ".name", "a FIS name holds no quote and no line break");
   const std::string type = text(mf, "type", path + ".");
   const auto kind = membership::mf_type_by_name(type.c_str());
-  if (!kind) fail(path + ".type", "\"" + type + "\" is not a membership function type");
+  if (!kind) fail(path + ".type", quote(type) + " is not a membership function type");
   const std::string kind_name(membership::mf_type_name(*kind));
   const Value &par = field(mf, "par", path + ".");
   const int count = parameter_count(*kind, inputs);
@@ -692,7 +734,7 @@ std::string FisWriter::write(const Value &system, std::string_view system_name) 
   const auto system_type = select_by_name<fls::SystemType>(type.c_str(), fls::kSystemTypeNames);
   const bool mamdani = system_type == fls::SystemType::Mamdani;
   if (!system_type)
-    fail("type", "\"" + type + "\" is neither Mamdani (m) nor Takagi-Sugeno (ts)");
+    fail("type", quote(type) + " is neither Mamdani (m) nor Takagi-Sugeno (ts)");
 
   const std::string_view and_method = fis_method(system, "TNorm", kTNorms);
   const std::string_view or_method = fis_method(system, "SNorm", kSNorms);
@@ -781,11 +823,7 @@ Value parse_system_fis(std::string_view text, const std::string &source_name) {
 }
 
 Value read_system_fis(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FormatError(path, 0, "", "cannot be opened");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw FormatError(path, 0, "", "cannot be read");
-  return parse_system_fis(text, path);
+  return parse_system_fis(read_system_text(path), path);
 }
 
 std::string write_system_fis(const Value &system, std::string_view fallback_name,

@@ -1,9 +1,12 @@
-// A malformed system file: names the file, the line and the field.
+// A malformed system file: names the file, the line and the field. Readers
+// quote the file's own text in `what` through printable() (message_text.h).
 #ifndef OVRIN_FORMATS_FORMAT_ERROR_H
 #define OVRIN_FORMATS_FORMAT_ERROR_H
 
 #include <stdexcept>
 #include <string>
+
+#include "formats/message_text.h"
 
 namespace ovrin::formats {
 
@@ -24,7 +27,8 @@ class FormatError : public std::runtime_error {
                               const std::string &what) {
     std::string s = file;
     if (line > 0) s += ":" + std::to_string(line);
-    if (!field.empty()) s += ": field \"" + field + "\"";
+    // A field may be a key read from the file: quoted safe for a terminal.
+    if (!field.empty()) s += ": field \"" + printable(field) + "\"";
     return s + ": " + what;
   }
 

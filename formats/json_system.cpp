@@ -7,10 +7,15 @@
 #include <limits>
 #include <cstdint>
 #include <sstream>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "formats/message_text.h"
+#include "formats/read_limits.h"
+#include "formats/text_file.h"
 
 namespace ovrin::formats {
 namespace {
@@ -28,7 +33,8 @@ struct Node {
   int line = 0;
   double number = 0.0;
   std::string text;
-  std::vector<Node> elements;  // Array
+  std::vector<Node> elements;  // Array, unless it holds numbers only
+  std::vector<double> numbers; // Array while it holds numbers only: 8 bytes an element
   std::vector<Member> members; // Object
 };
 
@@ -104,10 +110,9 @@ class TreeBuilder {
   bool end_array() { return close(); }
 
   bool key(string_t &k) {
-    Node &object = *open_.back();
-    for (const Member &m : object.members)
-      if (m.key == k) return fail(line(), path_with(k), "appears twice in the same object");
-    object.members.push_back(Member{std::move(k), line(), Node{}});
+    if (!keys_.back().insert(k).second)
+      return fail(line(), path_with(k), "appears twice in the same object");
+    open_.back()->members.push_back(Member{std::move(k), line(), Node{}});
     return true;
   }
 
@@ -117,7 +122,8 @@ class TreeBuilder {
     if (const auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 &&
                                           end != std::string::npos)
       what.erase(0, end + 2);
-    return fail(line(), current_path(), what);
+    // The parser quotes what it last read, which may be any bytes.
+    return fail(line(), current_path(), printable(what, 3 * kQuotedTextLimit));
   }
 
   Node take_root() { return std::move(root_); }
@@ -150,6 +156,17 @@ class TreeBuilder {
     }
     Node &parent = *open_.back();
     if (parent.kind == Node::Kind::Array) {
+      if (n.kind == Node::Kind::Number && parent.elements.empty()) {
+        parent.numbers.push_back(n.number);
+        return &parent;
+      }
+      // A mixed array (refused later, element by element): nodes throughout.
+      for (double v : parent.numbers) {
+        Node number = leaf(Node::Kind::Number);
+        number.number = v;
+        parent.elements.push_back(std::move(number));
+      }
+      parent.numbers.clear();
       parent.elements.push_back(std::move(n));
       return &parent.elements.back();
     }
@@ -158,12 +175,20 @@ class TreeBuilder {
   }
 
   // A container stays the last element of its parent while it is open, so
-  // the pointers kept here stay valid until it is closed.
+  // the pointers kept here stay valid until it is closed. The depth is
+  // bounded here, before anything deeper is built: the tree is converted
+  // and destroyed by recursion.
   bool open(Node::Kind kind) {
+    if (open_.size() >= static_cast<std::size_t>(kJsonDepthLimit))
+      return fail(line(), current_path(),
+                  "objects and arrays nested deeper than " + std::to_string(kJsonDepthLimit) +
+                      " levels");
     open_.push_back(place(leaf(kind)));
+    if (kind == Node::Kind::Object) keys_.emplace_back();
     return true;
   }
   bool close() {
+    if (open_.back()->kind == Node::Kind::Object) keys_.pop_back();
     open_.pop_back();
     return true;
   }
@@ -187,7 +212,8 @@ class TreeBuilder {
         // An open child is already the array's last element; a scalar being
         // read is the next one.
         const bool child_open = i + 1 < open_.size();
-        p += "[" + std::to_string(n->elements.size() + (child_open ? 0 : 1)) + "]";
+        p += "[" + std::to_string(n->elements.size() + n->numbers.size() + (child_open ? 0 : 1)) +
+             "]";
       }
     }
     return p;
@@ -200,6 +226,8 @@ class TreeBuilder {
 
   const int &line_breaks_;
   std::vector<Node *> open_;
+  // The keys met so far in each open object, innermost last.
+  std::vector<std::unordered_set<std::string>> keys_;
   Node root_;
   Failure failure_;
 };
@@ -261,9 +289,11 @@ class Converter {
 
   Value array(const Node &n, const std::string &key, const std::string &path, int line) {
     const auto &elements = n.elements;
-    if (elements.empty()) return is_list_field(key) ? Value::list({}) : Value::empty();
-    if (elements.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    if (elements.size() + n.numbers.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
       error(line, path, "too many elements");
+    if (!n.numbers.empty())
+      return Value::real(1, static_cast<int>(n.numbers.size()), n.numbers);
+    if (elements.empty()) return is_list_field(key) ? Value::list({}) : Value::empty();
     const int count = static_cast<int>(elements.size());
 
     for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -276,11 +306,6 @@ class Converter {
       error(line, path, "an array must hold numbers only, strings only, objects only or rows only");
 
     switch (kind) {
-      case Node::Kind::Number: {
-        std::vector<double> row;
-        for (const Node &e : elements) row.push_back(e.number);
-        return Value::real(1, count, std::move(row));
-      }
       case Node::Kind::String: {
         std::vector<std::string> texts;
         for (const Node &e : elements) texts.push_back(e.text);
@@ -301,14 +326,14 @@ class Converter {
   // One inner array per row, every one of the same length and holding
   // numbers only.
   Value matrix(const std::vector<Node> &rows, const std::string &path) {
-    const std::size_t cols = rows.front().elements.size();
+    const std::size_t cols = rows.front().numbers.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Node &row = rows[i];
-      if (!all_of_kind(row.elements, Node::Kind::Number))
+      if (!row.elements.empty())
         error(row.line, path, "row " + std::to_string(i + 1) + " of a matrix must hold numbers only");
-      if (row.elements.size() != cols)
+      if (row.numbers.size() != cols)
         error(row.line, path,
-              "row " + std::to_string(i + 1) + " has " + std::to_string(row.elements.size()) +
+              "row " + std::to_string(i + 1) + " has " + std::to_string(row.numbers.size()) +
                   " numbers, row 1 has " + std::to_string(cols));
     }
     if (cols > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
@@ -318,7 +343,7 @@ class Converter {
     const std::size_t nrows = rows.size();
     std::vector<double> column_major(nrows * cols);
     for (std::size_t i = 0; i < nrows; ++i)
-      for (std::size_t j = 0; j < cols; ++j) column_major[j * nrows + i] = rows[i].elements[j].number;
+      for (std::size_t j = 0; j < cols; ++j) column_major[j * nrows + i] = rows[i].numbers[j];
     return Value::real(static_cast<int>(nrows), static_cast<int>(cols), std::move(column_major));
   }
 
@@ -477,6 +502,7 @@ class Writer {
 }  // namespace
 
 Value parse_system_json(std::string_view text, const std::string &source_name) {
+  check_system_text_size(text, source_name);
   int line_breaks = 0;
   TreeBuilder builder(line_breaks);
   const LineCountingIterator first(text.data(), &line_breaks);
@@ -489,12 +515,7 @@ Value parse_system_json(std::string_view text, const std::string &source_name) {
 }
 
 Value read_system_json(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FormatError(path, 0, "", "cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw FormatError(path, 0, "", "cannot read the file");
-  return parse_system_json(text.str(), path);
+  return parse_system_json(read_system_text(path), path);
 }
 
 std::string write_system_json(const Value &fls) { return Writer().system(fls); }

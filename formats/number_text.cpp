@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace ovrin::formats {
@@ -34,6 +35,9 @@ std::optional<double> parse_real(std::string_view text) {
   // it to an infinity or to zero (or a subnormal) as the C library does.
   if (ec == std::errc::result_out_of_range) return std::strtod(std::string(text).c_str(), nullptr);
   if (ec != std::errc()) return std::nullopt;
+  // One NaN whatever its sign or payload ("-nan", "nan(1)"): it is written
+  // back as "nan", and reads back to the same bits.
+  if (std::isnan(v)) return std::numeric_limits<double>::quiet_NaN();
   return v;
 }
 

@@ -15,7 +15,7 @@ std::string format_real(double v);
 
 // One real number, the whole of `text` (no blanks around it): decimal or
 // exponent notation with an optional sign, "nan", "inf", "infinity" in any
-// case. Anything else gives nothing.
+// case (every NaN gives the one quiet NaN). Anything else gives nothing.
 std::optional<double> parse_real(std::string_view text);
 
 }  // namespace ovrin::formats

@@ -4,7 +4,9 @@
 #include <limits>
 #include <utility>
 
+#include "formats/message_text.h"
 #include "formats/number_text.h"
+#include "formats/read_limits.h"
 
 namespace ovrin::formats {
 
@@ -65,7 +67,29 @@ host::Value SampleChunk::matrix() const {
 }
 
 SampleStream::SampleStream(std::istream &in, std::string source)
-    : in_(in), source_(std::move(source)) {}
+    : in_(in), source_(std::move(source)), line_limit_(sample_line_bytes()) {}
+
+SampleStream::LineEnd SampleStream::next_line() {
+  line_.clear();
+  std::streambuf *buffer = in_.rdbuf();
+  try {
+    for (;;) {
+      const int c = buffer->sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        in_.setstate(std::ios::eofbit);
+        return line_.empty() ? LineEnd::None : LineEnd::Line;
+      }
+      if (c == '\n') return LineEnd::Line;
+      // Checked before the byte is kept: a file of no line break (a
+      // device such as /dev/zero) is refused at the limit.
+      if (static_cast<std::int64_t>(line_.size()) >= line_limit_) return LineEnd::TooLong;
+      line_ += static_cast<char>(c);
+    }
+  } catch (const std::ios_base::failure &) {
+    in_.setstate(std::ios::badbit);  // a folder, a read error of the device
+    return LineEnd::None;
+  }
+}
 
 std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
   if (pending_) throw *pending_;
@@ -73,8 +97,16 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
   chunk.rows = 0;
   chunk.cols = columns_;
   chunk.row_major.clear();
-  while (chunk.rows < max_rows && std::getline(in_, line_)) {
+  while (chunk.rows < max_rows) {
+    const LineEnd end = next_line();
+    if (end == LineEnd::None) break;
     ++line_number_;
+    if (end == LineEnd::TooLong) {
+      pending_ = line_error(source_, line_number_,
+                            "line longer than " + std::to_string(line_limit_) +
+                                " bytes (the limit; " + kSampleLineBytesVariable + " raises it)");
+      break;
+    }
     if (!take_line(line_, chunk)) break;
   }
   if (in_.bad() && !pending_) pending_ = FormatError(source_, 0, "", "cannot be read");
@@ -118,7 +150,7 @@ bool SampleStream::take_line(std::string_view raw, SampleChunk &chunk) {
       chunk.row_major.resize(start);
       pending_ = line_error(source_, line_number_,
                             "value " + std::to_string(j + 1) + " is not a number: \"" +
-                                std::string(fields_[j]) + "\"");
+                                printable(fields_[j]) + "\"");
       return false;
     }
     chunk.row_major.push_back(*v);

@@ -1,7 +1,8 @@
 // Samples read a chunk at a time from a text stream: one sample per line,
 // values separated by commas or blanks, blank and '#' lines skipped, a first
 // line made only of names skipped, every line as wide as the first. Only the
-// current chunk is held in memory. The whole-text readers of samples.h are
+// current chunk is held in memory, and a line is refused once it passes
+// sample_line_bytes() (read_limits.h). The whole-text readers of samples.h are
 // built on it, so both read by the same rules.
 #ifndef OVRIN_FORMATS_SAMPLE_STREAM_H
 #define OVRIN_FORMATS_SAMPLE_STREAM_H
@@ -41,11 +42,16 @@ class SampleStream {
   std::int64_t read(std::int64_t max_rows, SampleChunk &chunk);
 
  private:
+  enum class LineEnd { Line, TooLong, None };
+  // Reads the next line into line_: None once the input is exhausted.
+  LineEnd next_line();
+
   // Adds the values of one line to `chunk`, or keeps the line's error.
   bool take_line(std::string_view line, SampleChunk &chunk);
 
   std::istream &in_;
   std::string source_;
+  std::int64_t line_limit_;
   std::string line_;
   std::vector<std::string_view> fields_;
   std::int64_t line_number_ = 0;

@@ -194,6 +194,18 @@ TEST(FisSystem, RefusesWhatHasNoCounterpartNamingTheLine) {
       {"[Input2]", "[Input3]", 22, "unexpected section [Input3]"},
       {"NumInputs=2", "NumInputs=-2", 5, "expected a count"},
       {"[System]\n", "Name='early'\n[System]\n", 1, "text before the first section"},
+      // Other spellings of a key or section number would name the same
+      // function or variable and be ignored.
+      {"MF1='t':'trimf',[-1 0 1]", "MF1='t':'trimf',[-1 0 1]\nMF01='u':'trimf',[0 1 2]", 27, "MF1, MF2"},
+      {"MF1='t':'trimf',[-1 0 1]", "MF1='t':'trimf',[-1 0 1]\nMF1.0='u':'trimf',[0 1 2]", 27, "MF1, MF2"},
+      {"MF1='t':'trimf',[-1 0 1]", "MF1='t':'trimf',[-1 0 1]\nMF+1='u':'trimf',[0 1 2]", 27, "MF1, MF2"},
+      {"[Input2]", "[Input02]", 22, "unexpected section [Input02]"},
+      {"[Output1]", "[Output1.0]", 28, "unexpected section [Output1.0]"},
+      {"[Output1]", "[Output1]\n[Output 1]", 29, "repeats the one of line 28"},
+      // Names the writer could not give back.
+      {"Name='b'", "Name=b'c", 23, "no quote and no line break"},
+      {"Name='b'", "Name='b\rc'", 23, "no quote and no line break"},
+      {"MF1='t':'trimf'", "MF1=t':'trimf'", 26, "no quote and no line break"},
   };
   for (const auto &c : cases) {
     const std::string text = replaced(kFixture, c.line, c.replacement);
@@ -205,6 +217,29 @@ TEST(FisSystem, RefusesWhatHasNoCounterpartNamingTheLine) {
       EXPECT_EQ(e.line(), c.error_line) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(FisSystem, RefusesABadRuleBeforeTakingMemoryForTheRulesItsCountsClaim) {
+  // 2000 inputs and a million one-entry rule lines (a 2 MB file): the matrix
+  // the counts claim would take 16 GB.
+  const int inputs = 2000;
+  const int rules = 1000000;
+  std::string text = "[System]\nType='sugeno'\nNumInputs=" + std::to_string(inputs) +
+                     "\nNumOutputs=0\nNumRules=" + std::to_string(rules) +
+                     "\nAndMethod='min'\nOrMethod='max'\nImpMethod='prod'\nAggMethod='sum'\n"
+                     "DefuzzMethod='wtaver'\n";
+  for (int i = 1; i <= inputs; ++i)
+    text += "[Input" + std::to_string(i) + "]\nName='x'\nRange=[0 1]\nNumMFs=0\n";
+  text += "[Rules]\n";
+  const int rules_line = 10 + 4 * inputs + 1;
+  for (int r = 0; r < rules; ++r) text += "0\n";
+  try {
+    parse_system_fis(text, "claims.fis");
+    ADD_FAILURE();
+  } catch (const FormatError &e) {
+    EXPECT_EQ(e.line(), rules_line + 1) << e.what();
+    EXPECT_EQ(e.field(), "rule 1");
   }
 }
 
@@ -356,6 +391,38 @@ TEST(FisSystem, FisGaussiansReadWrittenAndReadAgainAreTheSameSystem) {
   text = replaced(text, "3 0, -1 (1) : 2", "2 0, -1 (1) : 2");
   const Value first = parse_system_fis(text, "first.fis");
   EXPECT_EQ(parse_system_fis(write_system_fis(first, ""), "second.fis"), first);
+}
+
+TEST(FisSystem, WhatItReadsIsWrittenAndReadBackToTheSameBits) {
+  // Every NaN reads as the one NaN that "nan" gives back; "-0" as a rule
+  // entry is the 0 it is written as.
+  std::string text = replaced(kFixture, "[-1 0 1]", "[-nan nan(7) 1]");
+  text = replaced(text, "3 0, -1 (1) : 2", "3 -0, -1 (1) : 2");
+  const Value first = parse_system_fis(text, "first.fis");
+  const std::string written = write_system_fis(first, "");
+  const Value second = parse_system_fis(written, "second.fis");
+  EXPECT_EQ(write_system_fis(second, ""), written);
+  for (const char *field : {"input", "rule"}) {
+    const auto bits = [&](const Value &system) {
+      const Value *v = system.field(field);
+      if (v->kind() == Value::Kind::List) v = v->items()[1].field("mf")->items()[0].field("par");
+      std::vector<std::uint64_t> out;
+      for (double x : v->reals()) out.push_back(std::bit_cast<std::uint64_t>(x));
+      return out;
+    };
+    EXPECT_EQ(bits(second), bits(first)) << field;
+  }
+}
+
+TEST(FisSystem, NamesWithColonsAndCommasReadBack) {
+  Value system = parse_system_fis(kFixture, "fixture.fis");
+  system.set_field("name", Value::string("a:b, c"));
+  Value &input = system.field("input")->items()[1];
+  input.set_field("name", Value::string("speed: m/s"));
+  input.field("mf")->items()[0].set_field("name", Value::string("low:ish,'t'"));
+  EXPECT_THROW(write_system_fis(system, ""), FormatError);  // a quote has no FIS form
+  input.field("mf")->items()[0].set_field("name", Value::string("low:ish, or [so]"));
+  EXPECT_EQ(parse_system_fis(write_system_fis(system, ""), "back.fis"), system);
 }
 
 // Outputs of a system on a grid of 9 points per input, through evalfls.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "formats/json_system.h"
 
@@ -126,6 +127,34 @@ const BadFile kBadFiles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonSystemError, ::testing::ValuesIn(kBadFiles));
+
+TEST(JsonSystem, RefusesHostileShapesBeforeBuildingThem) {
+  struct Case {
+    const char *what;
+    std::string text;
+    const char *fragment;
+  };
+  std::string objects;
+  for (int i = 0; i < 30000; ++i) objects += "{\"a\": ";
+  std::string keys = "{";
+  for (int i = 0; i < 100000; ++i) keys += "\"k" + std::to_string(i) + "\": 1, ";
+  keys += "\"k5\": 2}";
+  const Case cases[] = {
+      {"30000 nested objects", objects + "1" + std::string(30000, '}'), "nested deeper than 64"},
+      {"unclosed brackets", std::string(300000, '['), "nested deeper than 64"},
+      {"deep arrays in a field", "{\"par\": " + std::string(100000, '[') + "1]}", "nested deeper"},
+      {"100000 keys, one twice", keys, "appears twice"},
+  };
+  for (const Case &c : cases) {
+    try {
+      parse_system_json(c.text, "hostile.json");
+      ADD_FAILURE() << "accepted: " << c.what;
+    } catch (const FormatError &e) {
+      EXPECT_EQ(e.line(), 1) << c.what;
+      EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+    }
+  }
+}
 
 TEST(JsonSystem, MissingFileIsNamed) {
   try {
