@@ -1,0 +1,191 @@
+// The C interface of include/ovrin_system.h: thin wrappers over the
+// in-process API (model/encoded_system.h). Nothing throws across it.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "foundation/error_table.h"
+#include "foundation/vector_helpers.h"
+#include "foundation/work_buffer.h"
+#include "model/encoded_system.h"
+#include "ovrin_system.h"
+
+struct ovrin_system {
+  ovrin::model::EncodedSystem encoded;
+};
+
+namespace ovrin::model {
+namespace {
+
+void tell(const std::string &text, char *message, std::size_t capacity) {
+  if (message == nullptr || capacity == 0) return;
+  const std::size_t n = std::min(text.size(), capacity - 1);
+  std::memcpy(message, text.data(), n);
+  message[n] = '\0';
+}
+
+ovrin_system *handle_of(Encoding &&e, char *message, std::size_t capacity) {
+  if (!e.ok()) {
+    tell(e.message, message, capacity);
+    return nullptr;
+  }
+  auto *handle = new (std::nothrow) ovrin_system{std::move(*e.system)};
+  if (handle == nullptr) tell(error_message(kNoMemory), message, capacity);
+  return handle;
+}
+
+// The caller's tree, seen through its callbacks.
+class CallbackSource final : public DescriptionSource {
+ public:
+  explicit CallbackSource(const ovrin_description_source &c) : c_(c) {}
+
+  static NodeHandle handle(const void *node) { return NodeHandle{node, 0, 0, 0}; }
+
+  NodeKind kind(const NodeHandle &node) const override {
+    switch (c_.kind(c_.context, node.pointer)) {
+      case OVRIN_NODE_REAL_MATRIX: return NodeKind::RealMatrix;
+      case OVRIN_NODE_STRING_MATRIX: return NodeKind::StringMatrix;
+      case OVRIN_NODE_LIST: return NodeKind::List;
+      case OVRIN_NODE_TYPED_LIST: return NodeKind::TypedList;
+      default: return NodeKind::Other;
+    }
+  }
+  std::optional<NodeHandle> field(const NodeHandle &node, const char *name) const override {
+    const void *f = c_.field(c_.context, node.pointer, name);
+    if (f == nullptr) return std::nullopt;
+    return handle(f);
+  }
+  std::int32_t length(const NodeHandle &list) const override {
+    return c_.length(c_.context, list.pointer);
+  }
+  NodeHandle item(const NodeHandle &list, std::int32_t position) const override {
+    return handle(c_.item(c_.context, list.pointer, position));
+  }
+  RealMatrixView real_matrix(const NodeHandle &node) const override {
+    RealMatrixView m;
+    c_.real_matrix(c_.context, node.pointer, &m.rows, &m.cols, &m.data);
+    return m;
+  }
+  std::int64_t string_count(const NodeHandle &node) const override {
+    return c_.string_count(c_.context, node.pointer);
+  }
+  NameText name(const NodeHandle &node) const override {
+    NameText name;
+    const std::size_t length = c_.first_string(c_.context, node.pointer, name.chars.data(),
+                                               static_cast<std::size_t>(kNameChars));
+    name.chars[std::min<std::size_t>(length, kNameChars)] = '\0';
+    return name;
+  }
+  std::string text(const NodeHandle &node) const override {
+    const std::size_t length = c_.first_string(c_.context, node.pointer, nullptr, 0);
+    std::string text(length, '\0');
+    if (length > 0) c_.first_string(c_.context, node.pointer, text.data(), length);
+    return text;
+  }
+
+ private:
+  const ovrin_description_source &c_;
+};
+
+bool fits_int32(std::int64_t n) { return n >= 0 && n <= std::numeric_limits<std::int32_t>::max(); }
+
+}  // namespace
+}  // namespace ovrin::model
+
+using namespace ovrin::model;
+
+extern "C" ovrin_system *ovrin_system_from_arrays(
+    const double *fls_codes, const double *fls_params, const double *rule_weights,
+    const double *rule_codes, const double *output_ranges, const double *antecedent_params,
+    const double *consequent_params, int64_t nin, int64_t nout, int64_t nrules, char *message,
+    size_t message_capacity) {
+  if (!fits_int32(nin) || !fits_int32(nout) || !fits_int32(nrules) || nrules < 1) {
+    tell("the encoded arrays give no system: counts out of range", message, message_capacity);
+    return nullptr;
+  }
+  if (fls_codes == nullptr || fls_params == nullptr) {
+    tell("the encoded arrays give no system: fls_codes needs 7 values and fls_params 3", message,
+         message_capacity);
+    return nullptr;
+  }
+  // The consequent width as the decoder will take it (it refuses a type
+  // other than 0 and 1 itself).
+  const std::int64_t width = ovrin::truncate_to_int32(fls_codes[0]) == 1 ? nin + 1 : 4;
+  const std::int64_t sizes[5] = {
+      ovrin::checked_count({nrules}),
+      ovrin::checked_count({nrules, nin + nout + 1}),
+      ovrin::checked_count({nout, 2}),
+      ovrin::checked_count({4, nin, nrules}),
+      ovrin::checked_count({width, nout, nrules}),
+  };
+  for (const std::int64_t n : sizes)
+    if (n < 0) {
+      tell(ovrin::error_message(ovrin::kNoMemory), message, message_capacity);
+      return nullptr;
+    }
+  auto span = [](const double *p, std::int64_t n) {
+    return std::span<const double>(p, p == nullptr ? 0 : static_cast<std::size_t>(n));
+  };
+  const EncodedResults results{span(fls_codes, 7),      span(fls_params, 3),
+                               span(rule_weights, sizes[0]), span(rule_codes, sizes[1]),
+                               span(output_ranges, sizes[2]), span(antecedent_params, sizes[3]),
+                               span(consequent_params, sizes[4])};
+  return handle_of(encode(results, EncodedCounts{nin, nout, nrules}), message, message_capacity);
+}
+
+extern "C" ovrin_system *ovrin_system_from_description(const ovrin_description_source *source,
+                                                       const void *root, char *message,
+                                                       size_t message_capacity) {
+  if (source == nullptr) {
+    tell(ovrin::error_message(ovrin::kBadStructure), message, message_capacity);
+    return nullptr;
+  }
+  const CallbackSource callbacks(*source);
+  return handle_of(encode(Node(callbacks, CallbackSource::handle(root))), message,
+                   message_capacity);
+}
+
+extern "C" int64_t ovrin_system_inputs(const ovrin_system *s) { return s->encoded.inputs(); }
+extern "C" int64_t ovrin_system_outputs(const ovrin_system *s) { return s->encoded.outputs(); }
+extern "C" int64_t ovrin_system_rules(const ovrin_system *s) { return s->encoded.rules(); }
+extern "C" int ovrin_system_type(const ovrin_system *s) {
+  return s->encoded.type() == ovrin::fls::SystemType::TakagiSugeno ? 1 : 0;
+}
+
+extern "C" int ovrin_system_array(const ovrin_system *s, int j, int64_t *rows, int64_t *cols,
+                                  double *values) {
+  if (j < 0 || j >= 7) return 1;
+  const ArrayShape shape = result_shapes(s->encoded.arrays())[static_cast<std::size_t>(j)];
+  if (rows != nullptr) *rows = shape.rows;
+  if (cols != nullptr) *cols = shape.cols;
+  if (values != nullptr)
+    write_result(s->encoded.arrays(), j,
+                 {values, static_cast<std::size_t>(shape.rows * shape.cols)});
+  return 0;
+}
+
+extern "C" int ovrin_system_evaluate(const ovrin_system *s, const double *samples,
+                                     int64_t nsamples, int64_t ncols, const double *resolution,
+                                     int64_t nresolution, int threads, double *outputs,
+                                     double *firing_strengths, char *message,
+                                     size_t message_capacity) {
+  EvaluationOptions options;
+  if (resolution != nullptr)
+    options.resolution =
+        std::span<const double>(resolution, static_cast<std::size_t>(std::max<int64_t>(nresolution, 0)));
+  options.threads = threads;
+  std::string why;
+  try {
+    if (evaluate_into(s->encoded, Samples{nsamples, ncols, samples}, options, outputs,
+                      firing_strengths, why))
+      return 0;
+  } catch (const std::bad_alloc &) {
+    why = ovrin::error_message(ovrin::kNoMemory);
+  }
+  tell(why, message, message_capacity);
+  return 1;
+}
+
+extern "C" void ovrin_system_free(ovrin_system *s) { delete s; }
