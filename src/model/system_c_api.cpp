@@ -9,6 +9,7 @@
 #include "foundation/error_table.h"
 #include "foundation/vector_helpers.h"
 #include "foundation/work_buffer.h"
+#include "model/callback_description.h"
 #include "model/encoded_system.h"
 #include "ovrin_system.h"
 
@@ -35,59 +36,6 @@ ovrin_system *handle_of(Encoding &&e, char *message, std::size_t capacity) {
   if (handle == nullptr) tell(error_message(kNoMemory), message, capacity);
   return handle;
 }
-
-// The caller's tree, seen through its callbacks.
-class CallbackSource final : public DescriptionSource {
- public:
-  explicit CallbackSource(const ovrin_description_source &c) : c_(c) {}
-
-  static NodeHandle handle(const void *node) { return NodeHandle{node, 0, 0, 0}; }
-
-  NodeKind kind(const NodeHandle &node) const override {
-    switch (c_.kind(c_.context, node.pointer)) {
-      case OVRIN_NODE_REAL_MATRIX: return NodeKind::RealMatrix;
-      case OVRIN_NODE_STRING_MATRIX: return NodeKind::StringMatrix;
-      case OVRIN_NODE_LIST: return NodeKind::List;
-      case OVRIN_NODE_TYPED_LIST: return NodeKind::TypedList;
-      default: return NodeKind::Other;
-    }
-  }
-  std::optional<NodeHandle> field(const NodeHandle &node, const char *name) const override {
-    const void *f = c_.field(c_.context, node.pointer, name);
-    if (f == nullptr) return std::nullopt;
-    return handle(f);
-  }
-  std::int32_t length(const NodeHandle &list) const override {
-    return c_.length(c_.context, list.pointer);
-  }
-  NodeHandle item(const NodeHandle &list, std::int32_t position) const override {
-    return handle(c_.item(c_.context, list.pointer, position));
-  }
-  RealMatrixView real_matrix(const NodeHandle &node) const override {
-    RealMatrixView m;
-    c_.real_matrix(c_.context, node.pointer, &m.rows, &m.cols, &m.data);
-    return m;
-  }
-  std::int64_t string_count(const NodeHandle &node) const override {
-    return c_.string_count(c_.context, node.pointer);
-  }
-  NameText name(const NodeHandle &node) const override {
-    NameText name;
-    const std::size_t length = c_.first_string(c_.context, node.pointer, name.chars.data(),
-                                               static_cast<std::size_t>(kNameChars));
-    name.chars[std::min<std::size_t>(length, kNameChars)] = '\0';
-    return name;
-  }
-  std::string text(const NodeHandle &node) const override {
-    const std::size_t length = c_.first_string(c_.context, node.pointer, nullptr, 0);
-    std::string text(length, '\0');
-    if (length > 0) c_.first_string(c_.context, node.pointer, text.data(), length);
-    return text;
-  }
-
- private:
-  const ovrin_description_source &c_;
-};
 
 bool fits_int32(std::int64_t n) { return n >= 0 && n <= std::numeric_limits<std::int32_t>::max(); }
 
@@ -143,8 +91,7 @@ extern "C" ovrin_system *ovrin_system_from_description(const ovrin_description_s
     return nullptr;
   }
   const CallbackSource callbacks(*source);
-  return handle_of(encode(Node(callbacks, CallbackSource::handle(root))), message,
-                   message_capacity);
+  return handle_of(encode(callbacks.node(root)), message, message_capacity);
 }
 
 extern "C" int64_t ovrin_system_inputs(const ovrin_system *s) { return s->encoded.inputs(); }
