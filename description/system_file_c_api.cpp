@@ -1,24 +1,13 @@
 // ovrin_system_from_file (ovrin_system.h): a system file read by formats/
 // and encoded through the library's validator. Nothing throws across it.
-#include <algorithm>
-#include <cstring>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 
+#include "model/caller_message.h"
 #include "system_files.h"
 #include "value_description.h"
-
-namespace {
-
-void tell(const std::string &text, char *message, std::size_t capacity) {
-  if (message == nullptr || capacity == 0) return;
-  const std::size_t n = std::min(text.size(), capacity - 1);
-  std::memcpy(message, text.data(), n);
-  message[n] = '\0';
-}
-
-}  // namespace
 
 extern "C" ovrin_system *ovrin_system_from_file(const char *path, char *message,
                                                 size_t message_capacity) {
@@ -32,6 +21,6 @@ extern "C" ovrin_system *ovrin_system_from_file(const char *path, char *message,
   } catch (const std::exception &e) {
     why = e.what();  // the file's fault, named with its line and field
   }
-  tell(why, message, message_capacity);
+  ovrin::model::tell_caller(why, message, message_capacity);
   return nullptr;
 }

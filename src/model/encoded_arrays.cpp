@@ -46,9 +46,9 @@ void write_result(const fls::EncodedFls &e, int j, std::span<double> to) {
 std::optional<std::string> decode_results(const EncodedResults &r, EncodedCounts counts,
                                           fls::EncodedFls &out) {
   if (!fits(counts.nin, 0) || !fits(counts.nout, 0) || !fits(counts.nrules, 1))
-    return "the encoded arrays give no system: counts out of range";
+    return kCountsOutOfRange;
   if (r.fls_codes.size() != 7 || r.fls_params.size() != 3)
-    return "the encoded arrays give no system: fls_codes needs 7 values and fls_params 3";
+    return kNoCodes;
   const std::int32_t type = truncate_to_int32(r.fls_codes[0]);
   if (type != 0 && type != fls::kTakagiSugeno)
     return "the encoded arrays give no system: the system type is neither 0 nor 1";

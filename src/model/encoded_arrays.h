@@ -55,6 +55,12 @@ inline constexpr std::array<const char *, 7> kResultNames{
 // Result `j` (0 to 6) of `e` as reals, into `to` (rows x cols of its shape).
 void write_result(const fls::EncodedFls &e, int j, std::span<double> to);
 
+// Why results are refused, before any array is read.
+inline constexpr const char *kCountsOutOfRange =
+    "the encoded arrays give no system: counts out of range";
+inline constexpr const char *kNoCodes =
+    "the encoded arrays give no system: fls_codes needs 7 values and fls_params 3";
+
 // Decodes results of the given counts into `out` (fresh). The counts must be
 // at least 0 (nrules at least 1) and fit 32 bits, every result must have the
 // size they give, and the system type must be 0 or 1; the two integer

@@ -9,6 +9,7 @@
 #include "foundation/error_table.h"
 #include "foundation/vector_helpers.h"
 #include "foundation/work_buffer.h"
+#include "model/caller_message.h"
 #include "model/callback_description.h"
 #include "model/encoded_system.h"
 #include "ovrin_system.h"
@@ -20,20 +21,13 @@ struct ovrin_system {
 namespace ovrin::model {
 namespace {
 
-void tell(const std::string &text, char *message, std::size_t capacity) {
-  if (message == nullptr || capacity == 0) return;
-  const std::size_t n = std::min(text.size(), capacity - 1);
-  std::memcpy(message, text.data(), n);
-  message[n] = '\0';
-}
-
 ovrin_system *handle_of(Encoding &&e, char *message, std::size_t capacity) {
   if (!e.ok()) {
-    tell(e.message, message, capacity);
+    tell_caller(e.message, message, capacity);
     return nullptr;
   }
   auto *handle = new (std::nothrow) ovrin_system{std::move(*e.system)};
-  if (handle == nullptr) tell(error_message(kNoMemory), message, capacity);
+  if (handle == nullptr) tell_caller(error_message(kNoMemory), message, capacity);
   return handle;
 }
 
@@ -50,12 +44,11 @@ extern "C" ovrin_system *ovrin_system_from_arrays(
     const double *consequent_params, int64_t nin, int64_t nout, int64_t nrules, char *message,
     size_t message_capacity) {
   if (!fits_int32(nin) || !fits_int32(nout) || !fits_int32(nrules) || nrules < 1) {
-    tell("the encoded arrays give no system: counts out of range", message, message_capacity);
+    tell_caller(kCountsOutOfRange, message, message_capacity);
     return nullptr;
   }
   if (fls_codes == nullptr || fls_params == nullptr) {
-    tell("the encoded arrays give no system: fls_codes needs 7 values and fls_params 3", message,
-         message_capacity);
+    tell_caller(kNoCodes, message, message_capacity);
     return nullptr;
   }
   // The consequent width as the decoder will take it (it refuses a type
@@ -70,7 +63,7 @@ extern "C" ovrin_system *ovrin_system_from_arrays(
   };
   for (const std::int64_t n : sizes)
     if (n < 0) {
-      tell(ovrin::error_message(ovrin::kNoMemory), message, message_capacity);
+      tell_caller(ovrin::error_message(ovrin::kNoMemory), message, message_capacity);
       return nullptr;
     }
   auto span = [](const double *p, std::int64_t n) {
@@ -87,7 +80,7 @@ extern "C" ovrin_system *ovrin_system_from_description(const ovrin_description_s
                                                        const void *root, char *message,
                                                        size_t message_capacity) {
   if (source == nullptr) {
-    tell(ovrin::error_message(ovrin::kBadStructure), message, message_capacity);
+    tell_caller(ovrin::error_message(ovrin::kBadStructure), message, message_capacity);
     return nullptr;
   }
   const CallbackSource callbacks(*source);
@@ -131,7 +124,7 @@ extern "C" int ovrin_system_evaluate(const ovrin_system *s, const double *sample
   } catch (const std::bad_alloc &) {
     why = ovrin::error_message(ovrin::kNoMemory);
   }
-  tell(why, message, message_capacity);
+  tell_caller(why, message, message_capacity);
   return 1;
 }
 
