@@ -124,7 +124,8 @@ OVRIN_SYSTEM_API ovrin_system *ovrin_system_from_description(
 
 /* ---- Reading --------------------------------------------------------------- */
 
-/* Counts and type: nin, nout, nrules; 0 Mamdani, 1 Takagi-Sugeno. */
+/* Counts and type: nin, nout, nrules; 0 Mamdani, 1 Takagi-Sugeno (0 for
+ * a NULL handle). */
 OVRIN_SYSTEM_API int64_t ovrin_system_inputs(const ovrin_system *system);
 OVRIN_SYSTEM_API int64_t ovrin_system_outputs(const ovrin_system *system);
 OVRIN_SYSTEM_API int64_t ovrin_system_rules(const ovrin_system *system);
@@ -135,7 +136,7 @@ OVRIN_SYSTEM_API int ovrin_system_type(const ovrin_system *system);
  * consequent_params) as flsencode returns it.
  *   rows, cols         (out) its shape, when not NULL
  *   values             (out) double[rows * cols], when not NULL
- * Returns 0, or 1 when j is out of range. */
+ * Returns 0, or 1 when j is out of range or system is NULL. */
 OVRIN_SYSTEM_API int ovrin_system_array(const ovrin_system *system, int j, int64_t *rows,
                                         int64_t *cols, double *values);
 
@@ -160,7 +161,9 @@ OVRIN_SYSTEM_API int ovrin_system_array(const ovrin_system *system, int j, int64
  *                            wanted
  *   message            (out) evalfls's message, on failure
  *   message_capacity   (in)  bytes of message
- * Returns 0 on success, 1 on failure (outputs are then to be discarded). */
+ * Returns 0 on success, 1 on failure (outputs are then to be discarded),
+ * also when system is NULL or, with samples to evaluate, samples or
+ * outputs is. */
 OVRIN_SYSTEM_API int ovrin_system_evaluate(const ovrin_system *system, const double *samples,
                                            int64_t nsamples, int64_t ncols,
                                            const double *resolution, int64_t nresolution,

@@ -31,6 +31,8 @@ ovrin_system *handle_of(Encoding &&e, char *message, std::size_t capacity) {
   return handle;
 }
 
+constexpr const char *kMissingArray = "ovrin_system_evaluate: a system or array is missing (NULL).";
+
 bool fits_int32(std::int64_t n) { return n >= 0 && n <= std::numeric_limits<std::int32_t>::max(); }
 
 }  // namespace
@@ -87,16 +89,22 @@ extern "C" ovrin_system *ovrin_system_from_description(const ovrin_description_s
   return handle_of(encode(callbacks.node(root)), message, message_capacity);
 }
 
-extern "C" int64_t ovrin_system_inputs(const ovrin_system *s) { return s->encoded.inputs(); }
-extern "C" int64_t ovrin_system_outputs(const ovrin_system *s) { return s->encoded.outputs(); }
-extern "C" int64_t ovrin_system_rules(const ovrin_system *s) { return s->encoded.rules(); }
+extern "C" int64_t ovrin_system_inputs(const ovrin_system *s) {
+  return s == nullptr ? 0 : s->encoded.inputs();
+}
+extern "C" int64_t ovrin_system_outputs(const ovrin_system *s) {
+  return s == nullptr ? 0 : s->encoded.outputs();
+}
+extern "C" int64_t ovrin_system_rules(const ovrin_system *s) {
+  return s == nullptr ? 0 : s->encoded.rules();
+}
 extern "C" int ovrin_system_type(const ovrin_system *s) {
-  return s->encoded.type() == ovrin::fls::SystemType::TakagiSugeno ? 1 : 0;
+  return s != nullptr && s->encoded.type() == ovrin::fls::SystemType::TakagiSugeno ? 1 : 0;
 }
 
 extern "C" int ovrin_system_array(const ovrin_system *s, int j, int64_t *rows, int64_t *cols,
                                   double *values) {
-  if (j < 0 || j >= 7) return 1;
+  if (s == nullptr || j < 0 || j >= 7) return 1;
   const ArrayShape shape = result_shapes(s->encoded.arrays())[static_cast<std::size_t>(j)];
   if (rows != nullptr) *rows = shape.rows;
   if (cols != nullptr) *cols = shape.cols;
@@ -111,6 +119,13 @@ extern "C" int ovrin_system_evaluate(const ovrin_system *s, const double *sample
                                      int64_t nresolution, int threads, double *outputs,
                                      double *firing_strengths, char *message,
                                      size_t message_capacity) {
+  // Arrays that the evaluation would read or write must be there.
+  const bool any = nsamples > 0;
+  if (s == nullptr || (any && (samples == nullptr || outputs == nullptr)) ||
+      (any && nresolution > 0 && resolution == nullptr)) {
+    tell_caller(kMissingArray, message, message_capacity);
+    return 1;
+  }
   EvaluationOptions options;
   if (resolution != nullptr)
     options.resolution =

@@ -125,6 +125,10 @@ TEST(SystemHandle, FailuresGoToTheCallersBufferCutToFit) {
   EXPECT_EQ(std::string(cut), expected.substr(0, 3));
   EXPECT_EQ(cut[4], 'x') << "written past the capacity";
   EXPECT_EQ(ovrin_system_evaluate(s, x, 1, 3, nullptr, 0, 0, y, nullptr, nullptr, 0), 1);
+  // Missing arrays are refused before anything is read.
+  EXPECT_EQ(ovrin_system_evaluate(s, nullptr, 1, 2, nullptr, 0, 0, y, nullptr, why, sizeof why), 1);
+  EXPECT_NE(std::string(why).find("missing"), std::string::npos) << why;
+  EXPECT_EQ(ovrin_system_evaluate(nullptr, x, 1, 2, nullptr, 0, 0, y, nullptr, why, sizeof why), 1);
   ovrin_system_free(s);
   ovrin_system_free(nullptr);
 
