@@ -131,6 +131,7 @@ bool publish_encoded(const EncodedFls &e, ErrorSink &sink) {
 // The resolution of every Mamdani output, from argument 3 when it was given;
 // sets the number of the result variable.
 bool read_resolution(CallBuffers &b, ErrorSink &sink, int &result_variable) {
+  if (!model::take_resolution(b.encoded, b.work, sink)) return false;
   std::optional<std::span<const double>> given;
   if (host_blocks::arguments_given() >= 3) {
     result_variable = 4;

@@ -53,7 +53,7 @@ bool run(const EncodedSystem &system, Samples samples, const EvaluationOptions &
     return fail();
   }
   if (e.type() == fls::SystemType::Mamdani &&
-      !resolve_resolution(e, options.resolution, work, sink))
+      !(take_resolution(e, work, sink) && resolve_resolution(e, options.resolution, work, sink)))
     return fail();
   double *outputs = nullptr;
   double *strengths = nullptr;

@@ -26,9 +26,12 @@ bool check_sample_columns(const fls::EncodedFls &e, std::int64_t columns, ErrorS
   return columns == e.nin || raise(sink, kBadSampleColumns);
 }
 
+bool take_resolution(const fls::EncodedFls &e, EvaluationBuffers &b, ErrorSink &sink) {
+  return b.resolution.take(e.nout) || raise(sink, kNoMemory);
+}
+
 bool resolve_resolution(const fls::EncodedFls &e, std::optional<std::span<const double>> given,
                         EvaluationBuffers &b, ErrorSink &sink) {
-  if (!b.resolution.take(e.nout)) return raise(sink, kNoMemory);
   auto resolution = b.resolution.span();
   if (!given) {
     std::fill(resolution.begin(), resolution.end(), kDefaultResolution);

@@ -41,9 +41,12 @@ struct EvaluationBuffers {
 // Raises 200 unless the samples have one column per input.
 bool check_sample_columns(const fls::EncodedFls &e, std::int64_t columns, ErrorSink &sink);
 
-// The resolution of every Mamdani output: `given` (one value for all or one
-// per output, truncated) or the default 1001 when absent. Call only for a
-// Mamdani system: a Takagi-Sugeno system reads none.
+// The resolution of every Mamdani output, in two steps because evalfls
+// takes the buffer before it reads its third argument: the buffer, then
+// `given` (one value for all or one per output, truncated) or the default
+// 1001 when absent. Only for a Mamdani system: a Takagi-Sugeno system reads
+// none.
+bool take_resolution(const fls::EncodedFls &e, EvaluationBuffers &b, ErrorSink &sink);
 bool resolve_resolution(const fls::EncodedFls &e, std::optional<std::span<const double>> given,
                         EvaluationBuffers &b, ErrorSink &sink);
 
