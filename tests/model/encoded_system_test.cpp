@@ -17,6 +17,7 @@
 #include "model/system_description.h"
 #include "support/encoded_results.h"
 #include "support/value_encoding.h"
+#include "system_files.h"
 
 namespace ovrin::testing {
 namespace {
@@ -83,6 +84,20 @@ TEST(EncodedSystem, EverySourceEncodesAsFlsencode) {
     const model::Encoding from_arrays = model::encode(results_of(r), counts_of(r));
     ASSERT_TRUE(from_arrays.ok()) << from_arrays.message;
     EXPECT_EQ(arrays_of(*from_arrays.system), expected);
+  }
+}
+
+// The file readers reach the validator through host values: a FIS file and
+// its JSON twin encode alike, and as flsencode encodes what was read.
+TEST(EncodedSystem, SystemFilesEncodeThroughHostValues) {
+  const std::string folder = std::string(OVRIN_SOURCE_DIR) + "/examples/";
+  for (const char *file : {"tipper.json", "tipper.fis"}) {
+    SCOPED_TRACE(file);
+    const Value read = description::load_system(folder + file);
+    const model::Encoding e = encode_value(read);
+    ASSERT_TRUE(e.ok()) << e.message;
+    EXPECT_EQ(arrays_of(*e.system), flsencode_arrays(read));
+    EXPECT_EQ(arrays_of(*e.system), flsencode_arrays(example("tipper")));
   }
 }
 
