@@ -15,6 +15,7 @@
 #include "fls/fls_fixtures.h"
 #include "model/encoded_system.h"
 #include "model/system_description.h"
+#include "robustness/allocation_hooks.h"
 #include "support/encoded_results.h"
 #include "support/value_encoding.h"
 #include "system_files.h"
@@ -231,6 +232,43 @@ TEST(EncodedSystem, OneSystemEvaluatedFromSeveralThreadsAtOnce) {
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_TRUE(same_bits(r.outputs, serial.outputs));
     EXPECT_TRUE(same_bits(r.firing_strengths, serial.firing_strengths));
+  }
+}
+
+// Every buffer the API takes (the encoded arrays, evalfls's work buffers)
+// can fail: the one message is evalfls's "No more memory!", and nothing is
+// taken after the failure.
+TEST(EncodedSystem, EveryFailedBufferIsNoMoreMemory) {
+  for (const char *name : {"tipper", "sugeno"}) {
+    SCOPED_TRACE(name);
+    const Value system = example(name);
+    const Value samples = grid({{0, 10}, {0, 10}}, 5);
+    const model::Samples in{samples.rows(), samples.cols(), samples.reals().data()};
+    model::EvaluationOptions options;
+    options.firing_strengths = true;
+    int encoding = 0, evaluation = 0;
+    {
+      FailKth count;
+      const model::Encoding e = encode_value(system);
+      encoding = count.seen();
+      ASSERT_TRUE(e.ok());
+      ASSERT_TRUE(model::evaluate(*e.system, in, options).ok());
+      evaluation = count.seen() - encoding;
+    }
+    ASSERT_GE(encoding, 5);  // the five arrays of the encoded system
+    for (int k = 1; k <= encoding; ++k) {
+      FailKth fail(k);
+      EXPECT_EQ(encode_value(system).message, message_of(999)) << "allocation " << k;
+      EXPECT_EQ(fail.seen(), k);
+    }
+    const model::Encoding e = encode_value(system);
+    for (int k = 1; k <= evaluation; ++k) {
+      FailKth fail(k);
+      const model::Evaluation r = model::evaluate(*e.system, in, options);
+      EXPECT_EQ(r.message, message_of(999)) << "allocation " << k;
+      EXPECT_TRUE(r.outputs.empty());
+      EXPECT_EQ(fail.seen(), k);
+    }
   }
 }
 
