@@ -20,7 +20,9 @@
  *     nsamples x nin (sample s of input i at x[i * nsamples + s]), outputs
  *     nsamples x nout, firing strengths nsamples x nrules.
  *   - Counts are 64-bit; a count that a host matrix could not hold (more
- *     than 2^31 - 1) is refused.
+ *     than 2^31 - 1) is refused: samples with "No more memory!", as a host
+ *     that cannot make the variable; a negative sample count with "Invalid
+ *     size of input.", as a wrong column count.
  *   - A failure is reported to the caller only: the text goes into the
  *     caller's buffer `message` of `message_capacity` bytes (cut to fit,
  *     always NUL-terminated when the capacity is at least 1; NULL or 0 to

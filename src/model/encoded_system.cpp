@@ -46,9 +46,11 @@ bool run(const EncodedSystem &system, Samples samples, const EvaluationOptions &
     message = sink.text.empty() ? error_message(kInternalError) : sink.text;
     return false;
   };
-  if (!check_sample_columns(e, samples.cols, sink)) return fail();
+  // A negative row count is a sample matrix of no valid size, like a wrong
+  // column count.
+  if (!check_sample_columns(e, samples.rows < 0 ? -1 : samples.cols, sink)) return fail();
   // A host matrix has at most 2^31 - 1 rows: a larger one cannot be made.
-  if (samples.rows < 0 || samples.rows > std::numeric_limits<std::int32_t>::max()) {
+  if (samples.rows > std::numeric_limits<std::int32_t>::max()) {
     sink.coded(kNoMemory);
     return fail();
   }

@@ -125,6 +125,13 @@ TEST(SystemHandle, FailuresGoToTheCallersBufferCutToFit) {
   EXPECT_EQ(std::string(cut), expected.substr(0, 3));
   EXPECT_EQ(cut[4], 'x') << "written past the capacity";
   EXPECT_EQ(ovrin_system_evaluate(s, x, 1, 3, nullptr, 0, 0, y, nullptr, nullptr, 0), 1);
+  // Sample counts a host matrix cannot have.
+  EXPECT_EQ(ovrin_system_evaluate(s, x, -1, 2, nullptr, 0, 0, y, nullptr, why, sizeof why), 1);
+  EXPECT_EQ(why, message_of(200));
+  EXPECT_EQ(ovrin_system_evaluate(s, x, std::int64_t{1} << 31, 2, nullptr, 0, 0, y, nullptr, why,
+                                  sizeof why),
+            1);
+  EXPECT_EQ(why, message_of(999));
   // Missing arrays are refused before anything is read.
   EXPECT_EQ(ovrin_system_evaluate(s, nullptr, 1, 2, nullptr, 0, 0, y, nullptr, why, sizeof why), 1);
   EXPECT_NE(std::string(why).find("missing"), std::string::npos) << why;
