@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "fls/engine.h"
+#include "model/callback_description.h"
+#include "model/encoded_system.h"
+#include "value_description.h"
 #include "formats/json_system.h"
 #include "ovrin.h"
 #include "ovrin/host.h"
@@ -53,6 +56,14 @@ inline host::Value random_samples(const host::Value &system, std::int64_t n,
   return host::Value::real(static_cast<int>(n), static_cast<int>(ranges.size()), std::move(x));
 }
 
+// A system encoded once by the in-process API, as flsencode encodes it.
+inline model::EncodedSystem encoded_system(const host::Value &system) {
+  const model::CallbackSource values(description::value_source());
+  model::Encoding e = model::encode(values.node(&system));
+  if (!e.ok()) throw std::runtime_error("the system does not encode: " + e.message);
+  return std::move(*e.system);
+}
+
 // The seven arrays of flsencode, as the engine takes them.
 struct Encoded {
   std::vector<std::int32_t> codes, rules;
@@ -60,22 +71,22 @@ struct Encoded {
   std::int32_t nin = 0, nout = 0, nrules = 0, width = 0;
 
   explicit Encoded(const host::Value &system) {
-    const host::CallResult r = embedded_host().call("flsencode", {system}, 7);
-    if (!r.ok()) throw std::runtime_error("flsencode failed");
-    auto ints = [](const host::Value &v) {
-      return std::vector<std::int32_t>(v.reals().begin(), v.reals().end());
+    const model::EncodedSystem encoded = encoded_system(system);
+    const fls::EncodedFls &e = encoded.arrays();
+    auto copy = [](const auto &buffer) {
+      return std::vector(buffer.span().begin(), buffer.span().end());
     };
-    codes = ints(r.output(0));
-    params = r.output(1).reals();
-    weights = r.output(2).reals();
-    rules = ints(r.output(3));
-    ranges = r.output(4).reals();
-    antecedents = r.output(5).reals();
-    consequents = r.output(6).reals();
-    nrules = r.output(2).rows();
-    nout = r.output(4).rows();
-    nin = r.output(3).cols() - nout - 1;
-    width = r.output(6).rows();
+    codes.assign(e.fls_codes.begin(), e.fls_codes.end());
+    params.assign(e.fls_params.begin(), e.fls_params.end());
+    weights = copy(e.rule_weights);
+    rules = copy(e.rule_codes);
+    ranges = copy(e.output_ranges);
+    antecedents = copy(e.antecedent_params);
+    consequents = copy(e.consequent_params);
+    nrules = e.nrules;
+    nout = e.nout;
+    nin = e.nin;
+    width = e.consequent_width;
   }
 
   fls::EncodedSystem view() const {

@@ -37,11 +37,13 @@ int main(int argc, char **argv) {
   const host::Value x = bench::random_samples(system, samples);
   const double before = peak_mib();
 
-  const host::CallResult r =
-      bench::embedded_host().call("evalfls", {x, system, host::Value::scalar(points)}, 1);
+  const model::EncodedSystem encoded = bench::encoded_system(system);
+  model::EvaluationOptions options;
+  options.resolution = std::span<const double>(&points, 1);
+  const model::Evaluation r =
+      model::evaluate(encoded, model::Samples{x.rows(), x.cols(), x.reals().data()}, options);
   if (!r.ok()) {
-    std::fprintf(stderr, "evalfls failed: %s\n",
-                 r.messages.empty() ? "" : r.messages.front().text.c_str());
+    std::fprintf(stderr, "evalfls failed: %s\n", r.message.c_str());
     return 1;
   }
   const double after = peak_mib();

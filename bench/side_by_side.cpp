@@ -48,22 +48,23 @@ std::vector<double> run_fuzzylite(fl::Engine &engine, const Value &x, int n, dou
   return y;
 }
 
-// evalfls on every row, best of `repeats` calls. The arguments are copied
-// outside the clock, as a caller's variables are already on the host.
+// evalfls's outputs on every row through the in-process API, best of
+// `repeats` calls on the system encoded once.
 std::vector<double> run_evalfls(const Value &system, const Value &x, int points, int repeats,
                                 double &seconds) {
+  const ovrin::model::EncodedSystem encoded = ovrin::bench::encoded_system(system);
+  const double resolution = points;
+  ovrin::model::EvaluationOptions options;
+  options.resolution = std::span<const double>(&resolution, 1);
+  const ovrin::model::Samples samples{x.rows(), x.cols(), x.reals().data()};
   std::vector<double> y;
   seconds = 1e300;
   for (int k = 0; k < repeats; ++k) {
-    std::vector<Value> args{x, system, Value::scalar(points)};  // copied outside the clock
     const auto start = Clock::now();
-    ovrin::host::CallResult r =
-        ovrin::bench::embedded_host().call("evalfls", std::move(args), 1);
+    ovrin::model::Evaluation r = ovrin::model::evaluate(encoded, samples, options);
     seconds = std::min(seconds, seconds_since(start));
-    if (!r.ok())
-      throw std::runtime_error("evalfls failed: " +
-                               (r.messages.empty() ? std::string() : r.messages.front().text));
-    y = r.output(0).reals();
+    if (!r.ok()) throw std::runtime_error("evalfls failed: " + r.message);
+    y = std::move(r.outputs);
   }
   return y;
 }

@@ -1,10 +1,11 @@
-// ovrin eval: evalfls on samples from a file, standard input or a grid.
+// ovrin eval: a system evaluated as evalfls evaluates it, on samples from a
+// file, standard input or a grid.
 //
-// Samples from a file or standard input are streamed: a chunk is read, one
-// evalfls call evaluates it, its rows are written, and only then is the
-// next chunk read, so memory holds one chunk whatever the input's size. The
-// system file is parsed and its typed list built once; evalfls reads the
-// description again on every call, as it does for any caller.
+// Samples from a file or standard input are streamed: a chunk is read and
+// evaluated, its rows are written, and only then is the next chunk read, so
+// memory holds one chunk whatever the input's size. The system file is
+// parsed and encoded once; every chunk is evaluated on that encoding, with
+// evalfls's results and messages.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -95,8 +96,10 @@ void eval_stream(Context &ctx, std::istream &in, const std::string &source, cons
   // The description and the resolution are judged once, before any sample
   // is read, on no sample at all; that call also gives the rule count of
   // the header, and is the whole evaluation of an input without samples.
+  const SystemHandle encoded = ctx.library.encoded(system);
   const Evaluation none = ctx.library.evaluate(
-      Value::real(0, static_cast<int>(view.inputs.size()), {}), system, set.resolution, set.firing);
+      Value::real(0, static_cast<int>(view.inputs.size()), {}), encoded, set.resolution,
+      set.firing);
   // Nothing is written before the first rows, so that a command failing on
   // its first chunk writes nothing (and creates no output file).
   std::string text = set.header ? header_line(view, false, none) : "";
@@ -104,7 +107,7 @@ void eval_stream(Context &ctx, std::istream &in, const std::string &source, cons
   SampleStream stream(in, source);
   SampleChunk chunk;
   while (stream.read(chunk_rows, chunk) > 0) {
-    const Evaluation e = ctx.library.evaluate(chunk.matrix(), system, set.resolution, set.firing);
+    const Evaluation e = ctx.library.evaluate(chunk.matrix(), encoded, set.resolution, set.firing);
     append_rows(text, e, nullptr);
     sink.write(text);
     sink.flush();

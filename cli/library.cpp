@@ -1,5 +1,6 @@
 #include "library.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace ovrin::cli {
@@ -26,24 +27,51 @@ host::CallResult Library::call(const std::string &name, std::vector<host::Value>
   throw LibraryError(std::move(messages));
 }
 
+SystemHandle Library::encoded(const host::Value &system) {
+  std::string message;
+  SystemHandle handle = description::encode_value(system, message);
+  if (!handle) throw LibraryError({message});
+  return handle;
+}
+
 std::vector<host::Value> Library::encode(const host::Value &system) {
-  const host::CallResult r = call("flsencode", {system}, 7);
+  const SystemHandle handle = encoded(system);
   std::vector<host::Value> arrays;
-  for (std::size_t j = 0; j < 7; ++j) arrays.push_back(r.output(j));
+  for (int j = 0; j < 7; ++j) {
+    std::int64_t rows = 0, cols = 0;
+    ovrin_system_array(handle.get(), j, &rows, &cols, nullptr);
+    std::vector<double> values(static_cast<std::size_t>(rows * cols));
+    ovrin_system_array(handle.get(), j, nullptr, nullptr, values.data());
+    arrays.push_back(
+        host::Value::real(static_cast<int>(rows), static_cast<int>(cols), std::move(values)));
+  }
   return arrays;
 }
 
-Evaluation Library::evaluate(host::Value samples, const host::Value &system,
+Evaluation Library::evaluate(const host::Value &samples, const SystemHandle &system,
                              const std::optional<host::Value> &resolution, bool firing) {
-  std::vector<host::Value> args;
-  args.reserve(3);
-  args.push_back(std::move(samples));
-  args.push_back(system);
-  if (resolution) args.push_back(*resolution);
-  const host::CallResult r = call("evalfls", std::move(args), firing ? 2 : 1);
-  Evaluation e{r.output(0), std::nullopt};
-  if (firing) e.firing = r.output(1);
+  const std::int64_t rows = samples.rows();
+  const auto nout = ovrin_system_outputs(system.get());
+  const auto nrules = ovrin_system_rules(system.get());
+  std::vector<double> outputs(static_cast<std::size_t>(rows * nout));
+  std::vector<double> strengths(firing ? static_cast<std::size_t>(rows * nrules) : 0);
+  char message[512] = {};
+  if (ovrin_system_evaluate(system.get(), samples.reals().data(), rows, samples.cols(),
+                            resolution ? resolution->reals().data() : nullptr,
+                            resolution ? resolution->size() : 0, 0, outputs.data(),
+                            firing ? strengths.data() : nullptr, message, sizeof message) != 0)
+    throw LibraryError({message});
+  Evaluation e{host::Value::real(static_cast<int>(rows), static_cast<int>(nout), std::move(outputs)),
+               std::nullopt};
+  if (firing)
+    e.firing =
+        host::Value::real(static_cast<int>(rows), static_cast<int>(nrules), std::move(strengths));
   return e;
+}
+
+Evaluation Library::evaluate(const host::Value &samples, const host::Value &system,
+                             const std::optional<host::Value> &resolution, bool firing) {
+  return evaluate(samples, encoded(system), resolution, firing);
 }
 
 host::Value Library::function(const std::string &name, std::vector<host::Value> args) {

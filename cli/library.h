@@ -1,5 +1,7 @@
-// The library's host functions as the command calls them: through the
-// embedded host, by name, exactly as a Scilab user would.
+// The library as the command calls it: systems are encoded and evaluated
+// in process (ovrin_system.h), with flsencode's and evalfls's results and
+// messages; every other host function goes through the embedded host, by
+// name, exactly as a Scilab user would call it.
 #ifndef OVRIN_CLI_LIBRARY_H
 #define OVRIN_CLI_LIBRARY_H
 
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "ovrin/host.h"
+#include "value_description.h"
 
 namespace ovrin::cli {
 
@@ -28,14 +31,21 @@ struct Evaluation {
   std::optional<host::Value> firing;  // nsamples x nrules, when asked for
 };
 
+using description::SystemHandle;
+
 class Library {
  public:
   explicit Library(host::EntryPoint entry) : host_(entry) {}
 
+  // The system encoded once, as flsencode encodes it.
+  SystemHandle encoded(const host::Value &system);
   // flsencode(system): the seven encoded arrays.
   std::vector<host::Value> encode(const host::Value &system);
-  // evalfls(samples, system[, resolution]).
-  Evaluation evaluate(host::Value samples, const host::Value &system,
+  // evalfls(samples, system[, resolution]), on a system encoded once or on
+  // its description.
+  Evaluation evaluate(const host::Value &samples, const SystemHandle &system,
+                      const std::optional<host::Value> &resolution, bool firing);
+  Evaluation evaluate(const host::Value &samples, const host::Value &system,
                       const std::optional<host::Value> &resolution, bool firing);
   // Any host function with one result, by name.
   host::Value function(const std::string &name, std::vector<host::Value> args);

@@ -7,18 +7,16 @@
 #include <string>
 
 #include "ovrin/host.h"
+#include "system_files.h"
 
 namespace ovrin::cli {
 
-enum class SystemFormat { Json, Fis };
-
-// The format a file name's extension names (case-insensitive), if any.
-std::optional<SystemFormat> format_of_path(const std::string &path);
-std::optional<SystemFormat> format_by_name(const std::string &name);  // "json", "fis"
-
-// Reads a system file. Without a known extension the content decides: '{'
-// starts JSON, '[' a FIS file. Throws formats::FormatError.
-host::Value load_system(const std::string &path);
+// Reading (description/system_files.h): the command reads what a C caller
+// of ovrin_system_from_file reads.
+using description::format_by_name;
+using description::format_of_path;
+using description::load_system;
+using description::SystemFormat;
 
 // The text of a system in a format; `fallback_name` names a FIS system
 // whose typed list has no name.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "model/callback_description.h"
+#include "model/encoded_system.h"
 #include "ovrin.h"
+#include "value_description.h"
 
 namespace ovrin::fuzz {
 namespace {
@@ -34,23 +37,20 @@ std::optional<std::vector<std::int32_t>> resolutions(const Value *given, int nou
 
 }  // namespace
 
-std::optional<PlainEvaluation> evaluate_plain(host::Host &host, const Value &samples,
+std::optional<PlainEvaluation> evaluate_plain(host::Host &, const Value &samples,
                                               const Value &description, const Value *resolution) {
-  const host::CallResult encoded = host.call("flsencode", {description}, 7);
+  // Encoded once by the in-process API: flsencode's arrays.
+  const model::CallbackSource values(description::value_source());
+  const model::Encoding encoded = model::encode(values.node(&description));
   if (!encoded.ok()) return std::nullopt;
   if (samples.kind() != Value::Kind::Real || samples.is_complex()) return std::nullopt;
 
-  const auto codes = truncated(encoded.output(0).reals());
-  const auto &params = encoded.output(1).reals();
-  const auto &weights = encoded.output(2).reals();
-  const auto rule_codes = truncated(encoded.output(3).reals());
-  const auto &ranges = encoded.output(4).reals();
-  const auto &antecedents = encoded.output(5).reals();
-  const auto &consequents = encoded.output(6).reals();
-  const int nrules = encoded.output(2).rows();
-  const int nout = encoded.output(4).rows();
-  const int width = encoded.output(6).rows();
-  const int nin = encoded.output(5).cols() / std::max(nrules, 1);
+  const fls::EncodedFls &e = encoded.system->arrays();
+  const std::int32_t *codes = e.fls_codes.data();
+  const int nrules = e.nrules;
+  const int nout = e.nout;
+  const int width = e.consequent_width;
+  const int nin = e.nin;
   const int nsamples = samples.rows();
   if (samples.cols() != nin) return std::nullopt;
 
@@ -76,8 +76,9 @@ std::optional<PlainEvaluation> evaluate_plain(host::Host &host, const Value &sam
 
   host::take_messages();
   int ierr = 0;
-  flsengine_(samples.reals().data(), codes.data(), params.data(), weights.data(),
-             rule_codes.data(), ranges.data(), antecedents.data(), consequents.data(), &width,
+  flsengine_(samples.reals().data(), codes, e.fls_params.data(), e.rule_weights.data(),
+             e.rule_codes.data(), e.output_ranges.data(), e.antecedent_params.data(),
+             e.consequent_params.data(), &width,
              points.data(), &nin, &nout, &nrules, &nsamples, term_grades.data(), strengths.data(),
              sugeno_work.data(), mamdani_work.data(), &max_points, outputs.data(), &ierr);
   plain.messages = host::take_messages();

@@ -1,6 +1,7 @@
 // The reference the description target holds evalfls to: the same system
-// encoded by flsencode and evaluated by the plain engine (flsengine_), with
-// the buffers and resolutions evalfls would give it.
+// encoded once by the in-process API (flsencode's arrays) and evaluated by
+// the plain engine (flsengine_), with the buffers and resolutions evalfls
+// would give it.
 #ifndef OVRIN_FUZZ_PLAIN_EVALUATION_H
 #define OVRIN_FUZZ_PLAIN_EVALUATION_H
 

@@ -11,7 +11,7 @@ if(NOT TARGET ovrin_fuzzylite_system)
     target_include_directories(ovrin_fuzzylite_system SYSTEM PUBLIC ${OVRIN_FUZZYLITE_INCLUDE})
     target_compile_definitions(ovrin_fuzzylite_system PUBLIC
                                OVRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    target_link_libraries(ovrin_fuzzylite_system PUBLIC ovrin_formats ovrin_core ovrin_host
+    target_link_libraries(ovrin_fuzzylite_system PUBLIC ovrin_description ovrin_formats ovrin_core ovrin_host
                           ${OVRIN_FUZZYLITE_LIBRARY})
   endif()
 endif()

@@ -130,13 +130,14 @@ BridgeOutcome block_parameters(std::string_view fname, const std::vector<Value> 
       end_call();
       return failure(fname, "flsencode produced no result #" + std::to_string(j + 1) + ".");
     }
-  // The counts, from the results' shapes: rule_weights is nrules x 1,
-  // output_ranges nout x 2, rule_codes nrules x (nin + nout + 1).
-  const std::int64_t nrules = h[2][1], nout = h[4][1], nin = std::int64_t{h[3][2]} - nout - 1;
+  // The counts, from the results' shapes (rows of rule_weights and
+  // output_ranges, columns of rule_codes).
+  const model::EncodedCounts counts = model::encoded_counts(h[2][1], h[4][1], h[3][2]);
   const blocks::EncodedResults results{reals_of(h[0]), reals_of(h[1]), reals_of(h[2]),
                                        reals_of(h[3]), reals_of(h[4]), reals_of(h[5]),
                                        reals_of(h[6])};
-  const auto packed = blocks::pack_block_parameters(results, nin, nout, nrules);
+  const auto packed =
+      blocks::pack_block_parameters(results, counts.nin, counts.nout, counts.nrules);
   end_call();
   if (!packed) return failure(fname, "the system is too large for a block's parameters.");
   std::vector<double> ipar(packed->ipar.begin(), packed->ipar.end());

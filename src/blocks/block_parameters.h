@@ -16,19 +16,12 @@
 #include <vector>
 
 #include "fls/engine.h"
+#include "model/encoded_arrays.h"
 
 namespace ovrin::blocks {
 
-// The seven results of flsencode, each read column-major.
-struct EncodedResults {
-  std::span<const double> fls_codes;          // 7
-  std::span<const double> fls_params;         // 3
-  std::span<const double> rule_weights;       // nrules
-  std::span<const double> rule_codes;         // nrules x (nin + nout + 1)
-  std::span<const double> output_ranges;      // nout x 2
-  std::span<const double> antecedent_params;  // 4 x (nin nrules)
-  std::span<const double> consequent_params;  // P x (nout nrules)
-};
+// The seven results of flsencode (model/encoded_arrays.h).
+using EncodedResults = model::EncodedResults;
 
 struct BlockParameters {
   std::vector<std::int32_t> ipar;

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <span>
 
+#include <string>
+
 #include "gateway/host_interface.h"
+#include "model/description_node.h"
 
 namespace ovrin::fls::host_reading {
 
@@ -34,44 +37,26 @@ inline int *field(int *typed_list, const char *name) {
   return position < 1 ? nullptr : listentry(typed_list, position);
 }
 
-// A real matrix as the header describes it.
-struct RealMatrix {
-  std::int32_t rows = 0;
-  std::int32_t cols = 0;
-  const double *data = nullptr;
-
-  std::int64_t size() const { return std::int64_t{rows} * cols; }
-  // First element in column-major order, 0 for a matrix without elements.
-  double first_or_zero() const { return size() > 0 ? data[0] : 0.0; }
-  std::span<const double> elements() const {
-    return {data, size() > 0 ? static_cast<std::size_t>(size()) : 0};
-  }
-};
+using RealMatrix = model::RealMatrixView;
 
 inline RealMatrix real_matrix(int *h) {
   return RealMatrix{h[1], h[2], host_blocks::header_reals(h)};
 }
 
+// Strings of a string matrix.
+inline std::int64_t string_count(const int *h) { return std::int64_t{h[1]} * h[2]; }
+
 // A string matrix holding exactly one string. A matrix of several strings is
 // not a name: the reader refuses it like any other non-string value.
 inline bool is_single_string(const int *h) {
-  return is_string_matrix(h) && std::int64_t{h[1]} * h[2] == 1;
+  return is_string_matrix(h) && string_count(h) == 1;
 }
 
-// Longest prefix of a name that is converted for matching. Every literal a
-// name is compared with is at most nine characters long ("centroide"), and a
-// literal only looks at as many leading characters as it has, so comparing a
-// longer name on its first kNameChars characters selects exactly what the
-// whole name would.
-inline constexpr int kNameChars = 16;
+using model::kNameChars;
+using model::NameText;
 
 // The text of a single string, cut to kNameChars characters and
 // NUL-terminated; the buffer is never written past.
-struct NameText {
-  std::array<char, kNameChars + 1> chars{};
-  const char *c_str() const { return chars.data(); }
-};
-
 inline NameText name_text(int *h) {
   NameText name;
   int n = std::clamp(h[5] - 1, 0, kNameChars);
@@ -81,6 +66,17 @@ inline NameText name_text(int *h) {
   }
   name.chars[static_cast<std::size_t>(n)] = '\0';
   return name;
+}
+
+// The whole text of the first string (of a string matrix that has one).
+inline std::string whole_text(int *h) {
+  int n = std::max(h[5] - 1, 0);
+  std::string text(static_cast<std::size_t>(n), '\0');
+  if (n > 0) {
+    int job = 1;
+    cvstr_(&n, h + 6, text.data(), &job, static_cast<std::size_t>(n));
+  }
+  return text;
 }
 
 }  // namespace ovrin::fls::host_reading

@@ -14,6 +14,7 @@
 #include "cli_testing.h"
 #include "formats/json_system.h"
 #include "formats/samples.h"
+#include "support/encoded_results.h"
 #include "support/host_testing.h"
 #include "system_file.h"
 
@@ -97,18 +98,13 @@ bool close(double a, double b) {
 std::pair<Value, Value> direct_engine(const Value &samples, const Value &system) {
   const auto encoded = ovrin::testing::call("flsencode", {system}, 7);
   EXPECT_TRUE(ovrin::testing::succeeded(encoded));
-  auto ints = [](const Value &v) {
-    std::vector<int> k;
-    for (double x : v.reals()) k.push_back(static_cast<int>(x));
-    return k;
-  };
-  const std::vector<int> codes = ints(encoded.output(0));
-  const std::vector<int> rule_codes = ints(encoded.output(3));
-  const int nrules = encoded.output(2).rows();
-  const int nout = encoded.output(4).rows();
-  const int nin = samples.cols();
+  const ovrin::model::EncodedSystem decoded = ovrin::testing::decoded(encoded);
+  const ovrin::fls::EncodedFls &e = decoded.arrays();
+  const int nrules = e.nrules;
+  const int nout = e.nout;
+  const int nin = e.nin;
   const int nsamples = samples.rows();
-  const int width = encoded.output(6).rows();
+  const int width = e.consequent_width;
   const int max_resolution = 1001;
   const std::vector<int> resolution(static_cast<std::size_t>(std::max(nout, 1)), max_resolution);
   auto buffer = [](std::int64_t n) { return std::vector<double>(static_cast<std::size_t>(std::max<std::int64_t>(n, 1))); };
@@ -118,9 +114,9 @@ std::pair<Value, Value> direct_engine(const Value &samples, const Value &system)
   std::vector<double> mamdani_work = buffer(3 * max_resolution);
   std::vector<double> outputs = buffer(std::int64_t{nsamples} * nout);
   int ierr = -1;
-  flsengine_(samples.reals().data(), codes.data(), encoded.output(1).reals().data(),
-             encoded.output(2).reals().data(), rule_codes.data(), encoded.output(4).reals().data(),
-             encoded.output(5).reals().data(), encoded.output(6).reals().data(), &width,
+  flsengine_(samples.reals().data(), e.fls_codes.data(), e.fls_params.data(),
+             e.rule_weights.data(), e.rule_codes.data(), e.output_ranges.data(),
+             e.antecedent_params.data(), e.consequent_params.data(), &width,
              resolution.data(), &nin, &nout, &nrules, &nsamples, term_grades.data(), firing.data(),
              sugeno_work.data(), mamdani_work.data(), &max_resolution, outputs.data(), &ierr);
   EXPECT_EQ(ierr, 0);

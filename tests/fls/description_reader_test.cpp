@@ -1,11 +1,15 @@
 // The description reader: every coded fault, the order in which faults are
-// found, and the descriptions it must accept.
+// found, and the descriptions it must accept; each through every source of
+// descriptions: the host stack (flsencode and evalfls), host values in
+// memory, and a System where the fault can be written as one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "fls/fls_fixtures.h"
+#include "support/value_encoding.h"
 
 namespace ovrin::testing {
 namespace {
@@ -50,6 +54,7 @@ TEST_P(DescriptionFault, IsReportedWithItsCode) {
   const Value wrong_width = Value::real(1, 5, {0, 0, 0, 0, 0});
   EXPECT_TRUE(failed_with(call("evalfls", {wrong_width, s}), Channel::Scierror,
                           message_of(f.code)));
+  EXPECT_EQ(encode_value(s).message, message_of(f.code)) << "host values in memory";
 }
 
 const Fault kFaults[] = {
@@ -179,6 +184,7 @@ TEST(DescriptionReader, ReportsTheFirstFaultInReadingOrder) {
     it->first(s);
     EXPECT_TRUE(failed_with(call("flsencode", {s}, 7), Channel::Scierror, message_of(it->second)))
         << "code " << it->second;
+    EXPECT_EQ(encode_value(s).message, message_of(it->second)) << "host values in memory";
   }
 }
 
@@ -239,6 +245,7 @@ TEST_P(AcceptedDescription, Encodes) {
   Value s = a.sugeno ? hand_sugeno() : hand_mamdani();
   a.mutate(s);
   EXPECT_TRUE(succeeded(call("flsencode", {s}, 7)));
+  EXPECT_TRUE(encode_value(s).ok()) << encode_value(s).message;
 }
 
 const Accepted kAccepted[] = {
@@ -268,6 +275,69 @@ const Accepted kAccepted[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Variants, AcceptedDescription, ::testing::ValuesIn(kAccepted));
+
+// The faults of the table above that a System can hold, applied to the
+// System of the same fixture: the same code.
+struct SystemFault {
+  const char *what;  // as in kFaults
+  bool sugeno;
+  std::function<void(model::System &)> mutate;
+  int code;
+};
+void PrintTo(const SystemFault &f, std::ostream *os) { *os << f.what; }
+
+class SystemDescriptionFault : public ::testing::TestWithParam<SystemFault> {};
+
+TEST_P(SystemDescriptionFault, IsReportedWithTheCodeOfTheTypedList) {
+  const SystemFault &f = GetParam();
+  const auto in_table = std::find_if(std::begin(kFaults), std::end(kFaults),
+                                     [&](const Fault &g) { return std::string(g.what) == f.what; });
+  ASSERT_NE(in_table, std::end(kFaults));
+  ASSERT_EQ(in_table->code, f.code);
+  model::System s = system_of(f.sugeno ? hand_sugeno() : hand_mamdani());
+  f.mutate(s);
+  EXPECT_EQ(model::encode(s).message, message_of(f.code));
+}
+
+using model::Rule;
+using membership::MfType;
+using operators::ComplementClass;
+using operators::SNormClass;
+using operators::TNormClass;
+
+const SystemFault kSystemFaults[] = {
+    {"SNorm yager without SNormPar", false, [](model::System &s) { s.snorm = SNormClass::Yager; }, 1},
+    {"TNorm dubois without TNormPar", false, [](model::System &s) { s.tnorm = TNormClass::Dubois; }, 1},
+    {"Comp sugeno without CompPar", false,
+     [](model::System &s) { s.complement = ComplementClass::Sugeno; }, 1},
+    {"Mamdani with waver", false,
+     [](model::System &s) { s.defuzzification = defuzz::Method::WeightedAverage; }, 102},
+    {"Takagi-Sugeno with centroide", true,
+     [](model::System &s) { s.defuzzification = defuzz::Method::Centroid; }, 102},
+    {"rule with nin + nout + 1 columns", false,
+     [](model::System &s) { s.rules = {Rule{{1}, {1}, 1, 1}}; }, 111},
+    {"rule without rows", false, [](model::System &s) { s.rules.clear(); }, 111},
+    {"antecedent entry 3 of two", false,
+     [](model::System &s) { s.rules = {Rule{{3, 0}, {1}, 1, 1}}; }, 112},
+    {"antecedent entry -3 of two", false,
+     [](model::System &s) { s.rules = {Rule{{-3, 0}, {1}, 1, 1}}; }, 112},
+    {"linear antecedent", false,
+     [](model::System &s) { s.inputs[0].terms[0] = {"t", MfType::Linear, {1, 2, 3}}; }, 132},
+    {"constant antecedent", false,
+     [](model::System &s) { s.inputs[1].terms[0] = {"t", MfType::Constant, {1}}; }, 132},
+    {"trimf with 4 parameters", false,
+     [](model::System &s) { s.inputs[0].terms[0].parameters = {0, 1, 2, 3}; }, 141},
+    {"output without range", false, [](model::System &s) { s.outputs[0].range.reset(); }, 1},
+    {"consequent entry 3 of two", false,
+     [](model::System &s) { s.rules = {Rule{{1, 1}, {3}, 1, 1}}; }, 112},
+    {"trimf consequent in Takagi-Sugeno", true,
+     [](model::System &s) { s.outputs[0].terms[0] = {"t", MfType::Trimf, {0, 1, 2}}; }, 132},
+    {"linear with 2 parameters for 2 inputs", true,
+     [](model::System &s) { s.outputs[0].terms[1].parameters = {1, 2}; }, 141},
+};
+
+INSTANTIATE_TEST_SUITE_P(RepresentableCodes, SystemDescriptionFault,
+                         ::testing::ValuesIn(kSystemFaults));
 
 }  // namespace
 }  // namespace ovrin::testing

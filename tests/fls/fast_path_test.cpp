@@ -19,6 +19,7 @@
 #include "fls/engine.h"
 #include "fls/fast_engine.h"
 #include "fls/fls_fixtures.h"
+#include "support/encoded_results.h"
 #include "support/owned_encoded_system.h"
 
 namespace ovrin::fls {
@@ -386,23 +387,21 @@ TEST(FastPath, EvalflsOnTheExamplesGivesThePlainEnginesBits) {
     const Value system = example(name);
     const auto encoded = call("flsencode", {system}, 7);
     ASSERT_TRUE(succeeded(encoded)) << name;
+    const model::EncodedSystem decoded_system = decoded(encoded);
+    const EncodedFls &e = decoded_system.arrays();
     Case c;
-    auto ints = [](const Value &v) {
-      std::vector<std::int32_t> k;
-      for (double x : v.reals()) k.push_back(static_cast<std::int32_t>(x));
-      return k;
-    };
-    c.codes = ints(encoded.output(0));
-    c.params = encoded.output(1).reals();
-    c.weights = encoded.output(2).reals();
-    c.rules = ints(encoded.output(3));
-    c.ranges = encoded.output(4).reals();
-    c.antecedents = encoded.output(5).reals();
-    c.consequents = encoded.output(6).reals();
-    c.nrules = encoded.output(2).rows();
-    c.nout = encoded.output(4).rows();
-    c.nin = encoded.output(3).cols() - c.nout - 1;
-    c.width = encoded.output(6).rows();
+    c.codes.assign(e.fls_codes.begin(), e.fls_codes.end());
+    c.params.assign(e.fls_params.begin(), e.fls_params.end());
+    auto copy = [](const auto &buffer) { return std::vector(buffer.span().begin(), buffer.span().end()); };
+    c.weights = copy(e.rule_weights);
+    c.rules = copy(e.rule_codes);
+    c.ranges = copy(e.output_ranges);
+    c.antecedents = copy(e.antecedent_params);
+    c.consequents = copy(e.consequent_params);
+    c.nrules = e.nrules;
+    c.nout = e.nout;
+    c.nin = e.nin;
+    c.width = e.consequent_width;
     c.resolution.assign(c.nout, 101);
 
     std::vector<std::pair<double, double>> ranges(c.nin, {-1.0, 11.0});

@@ -8,6 +8,8 @@
 #include "ovrin.h"
 #include "ovrin/host_c.h"
 #include "ovrin/host_c.h"
+#include "ovrin_system.h"
+#include "ovrin_system.h"
 #if defined(__cplusplus) && __cplusplus >= 202002L
 #include "ovrin/host.h"
 #include "ovrin/host.h"
@@ -23,6 +25,9 @@ int header_check(void) {
   int m = 3, n = 1, np = 3, code = 1, ierr = 0, flag = 1, count = 1;
   ovrin_host_entry entry = libovrin_;
   ovrin_host_value *args[1];
+  ovrin_system *system;
+  char why[64];
+  int64_t rows = 0, cols = 0;
 
   trimf_(x, &m, &n, p, y, &ierr);
   linear_(x, &m, &n, p, y, &ierr);
@@ -36,6 +41,14 @@ int header_check(void) {
   dolinspa_(&x[0], &x[2], &m, y);
   smfeval_(&flag, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, y, &count,
            &code, &count, y, &count, y, &count);
+
+  system = ovrin_system_from_arrays(p, p, p, p, p, p, p, 1, 1, 1, why, sizeof why);
+  if (system == NULL) system = ovrin_system_from_file("system.json", why, sizeof why);
+  if (system == NULL) system = ovrin_system_from_description(NULL, NULL, NULL, 0);
+  ierr += ovrin_system_evaluate(system, x, 3, 1, p, 1, 0, y, NULL, why, sizeof why);
+  ierr += ovrin_system_array(system, 0, &rows, &cols, NULL) + ovrin_system_type(system);
+  rows += ovrin_system_inputs(system) + ovrin_system_outputs(system) + ovrin_system_rules(system);
+  ovrin_system_free(system);
 
   args[0] = ovrin_host_real(1, 3, p);
   ovrin_host_free_result(ovrin_host_call(entry, "trimf", 1, args, 1));

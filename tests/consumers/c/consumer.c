@@ -2,17 +2,23 @@
  * A C program built against an installed ovrin: it calls the numeric
  * routines directly (every argument by address, the name length last), reads
  * the message of a failing call from the embedded host, and evaluates a small
- * Takagi-Sugeno system through the host function evalfls.
+ * Takagi-Sugeno system through the host function evalfls and through an
+ * encoded-system handle (ovrin_system.h): from flsencode's seven arrays and
+ * from a JSON file.
  *
  *   cc consumer.c $(pkg-config --cflags --libs ovrin) -o consumer
  *
  * Exits 0 when every result is the expected one.
  */
+#define _DEFAULT_SOURCE /* mkstemps, fdopen */
 #include <math.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "ovrin.h"
+#include "ovrin_system.h"
 #include "ovrin/host_c.h"
 
 static int failures = 0;
@@ -244,11 +250,100 @@ static void evalfls(void) {
   while (nbuilt > 0) ovrin_host_free_value(built[--nbuilt]);
 }
 
+/* ---- the encoded-system handle -------------------------------------------- */
+
+/* The two-rule system's outputs at 0.25 and 0.75, and its firing strengths. */
+static void expect_two_rule_results(const char *what, ovrin_system *s) {
+  const double samples[2] = {0.25, 0.75};
+  const double wide[4] = {0.25, 0.75, 0.0, 0.0};
+  double y[2] = {0.0, 0.0}, w[4] = {0.0, 0.0, 0.0, 0.0};
+  char why[64];
+  if (s == NULL) return;
+  expect_int(what, (int)ovrin_system_inputs(s), 1);
+  expect_int(what, (int)ovrin_system_rules(s), 2);
+  expect_int(what, ovrin_system_type(s), 1);
+  expect_int(what, ovrin_system_evaluate(s, samples, 2, 1, NULL, 0, 0, y, w, why, sizeof why), 0);
+  expect_near(what, y[0], 1.5);
+  expect_near(what, y[1], 2.5);
+  expect_near(what, w[0], 0.75);
+  expect_near(what, w[3], 0.75);
+  /* Two columns for a one-input system: evalfls's message. */
+  expect_int(what, ovrin_system_evaluate(s, wide, 2, 2, NULL, 0, 1, y, NULL, why, sizeof why), 1);
+  expect_text(what, why, "Invalid size of input.");
+}
+
+static void handles(void) {
+  static const char json[] =
+      "{\"type\": \"ts\", \"SNorm\": \"max\", \"TNorm\": \"min\", \"Comp\": \"one\",\n"
+      " \"defuzzMethod\": \"waver\",\n"
+      " \"input\": [{\"name\": \"x\", \"range\": [0, 1], \"mf\": [\n"
+      "   {\"name\": \"low\", \"type\": \"trimf\", \"par\": [-1, 0, 1]},\n"
+      "   {\"name\": \"high\", \"type\": \"trimf\", \"par\": [0, 1, 2]}]}],\n"
+      " \"output\": [{\"name\": \"y\", \"range\": [0, 4], \"mf\": [\n"
+      "   {\"name\": \"one\", \"type\": \"constant\", \"par\": [1]},\n"
+      "   {\"name\": \"three\", \"type\": \"constant\", \"par\": [3]}]}],\n"
+      " \"rule\": [[1, 1, 1, 1], [2, 2, 1, 1]]}\n";
+  const double *arrays[7];
+  int rows[7], cols[7], j, ok = 1;
+  char path[] = "/tmp/ovrin_consumer_XXXXXX.json";
+  char why[128];
+  ovrin_host_value *args[1];
+  ovrin_host_result *r;
+  ovrin_system *s;
+  FILE *f;
+  int fd;
+
+  /* From flsencode's seven arrays. */
+  args[0] = two_rule_system();
+  r = ovrin_host_call(libovrin_, "flsencode", 1, args, 7);
+  for (j = 0; j < 7; ++j) ok = ok && ovrin_host_result_real(r, j, &rows[j], &cols[j], &arrays[j]) == 0;
+  expect_int("flsencode for the handle", ok, 1);
+  if (ok) {
+    /* nrules: rows of rule_weights; nout: rows of output_ranges; nin: the
+     * columns of rule_codes left. */
+    s = ovrin_system_from_arrays(arrays[0], arrays[1], arrays[2], arrays[3], arrays[4],
+                                 arrays[5], arrays[6], cols[3] - rows[4] - 1, rows[4], rows[2],
+                                 why, sizeof why);
+    if (s == NULL) {
+      printf("FAIL handle from arrays: %s\n", why);
+      ++failures;
+    }
+    expect_two_rule_results("handle from arrays", s);
+    ovrin_system_free(s);
+    /* No rule: refused, with the reason cut to the buffer. */
+    expect_int("no rules", ovrin_system_from_arrays(arrays[0], arrays[1], arrays[2], arrays[3],
+                                                    arrays[4], arrays[5], arrays[6], 1, 1, 0,
+                                                    why, 4) == NULL, 1);
+    expect_text("no rules, cut", why, "the");
+  }
+  ovrin_host_free_result(r);
+
+  /* From a JSON file. */
+  fd = mkstemps(path, 5);
+  f = fd < 0 ? NULL : fdopen(fd, "w");
+  if (f == NULL || fputs(json, f) < 0 || fclose(f) != 0) {
+    printf("FAIL writing %s\n", path);
+    ++failures;
+    return;
+  }
+  s = ovrin_system_from_file(path, why, sizeof why);
+  if (s == NULL) {
+    printf("FAIL handle from %s: %s\n", path, why);
+    ++failures;
+  }
+  expect_two_rule_results("handle from a file", s);
+  ovrin_system_free(s);
+  remove(path);
+  expect_int("missing file", ovrin_system_from_file("/nonexistent/x.json", why, sizeof why) == NULL, 1);
+  expect_text("missing file", why, "/nonexistent/x.json: cannot be opened");
+}
+
 int main(void) {
   shapes();
   tnorms();
   defuzzification();
   evalfls();
+  handles();
   if (ovrin_host_message_count() != 0) {
     printf("FAIL unexpected message: %s\n", ovrin_host_message(0));
     ++failures;
