@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "commands.h"
+#include "fls/inference_rules.h"
 #include "formats/svg_chart.h"
 #include "sample_grid.h"
 #include "system_file.h"
@@ -87,7 +88,8 @@ Output run_plot(const Arguments &args, Context &ctx) {
   const Value system = load_system(path);
   const std::vector<Value> arrays = ctx.library.encode(system);
   const SystemView view = view_of(system, stem_of(path));
-  const bool mamdani = arrays[0].reals()[0] == 0;  // fls_codes[0], the system type
+  // fls_codes[0], the system type, under the engine's own rule.
+  const bool mamdani = !fls::runs_as_takagi_sugeno(static_cast<std::int32_t>(arrays[0].reals()[0]));
   const std::string kind = mamdani ? "Mamdani" : "Takagi-Sugeno";
 
   std::vector<CurvePanel> curves;

@@ -23,6 +23,8 @@
 #include <optional>
 
 #include "fls/engine.h"
+#include "fls/inference_rules.h"
+#include "fls/rule_layout.h"
 #include "foundation/work_buffer.h"
 
 namespace ovrin::fls {
@@ -61,24 +63,25 @@ class EncodedFls {
   WorkBuffer<double> output_ranges;
 
   SystemType type() const {
-    return fls_codes[kSystemType] == kTakagiSugeno ? SystemType::TakagiSugeno : SystemType::Mamdani;
+    return runs_as_takagi_sugeno(fls_codes[kSystemType]) ? SystemType::TakagiSugeno
+                                                         : SystemType::Mamdani;
   }
 
-  std::int64_t rule_code_columns() const { return std::int64_t{nin} + nout + 1; }
+  RuleLayout layout() const { return RuleLayout{nin, nout, nrules}; }
+  std::int64_t rule_code_columns() const { return layout().columns(); }
   std::int64_t rule_code_count() const { return std::int64_t{nrules} * rule_code_columns(); }
   std::int64_t antecedent_slots() const { return std::int64_t{nin} * nrules; }
   std::int64_t consequent_slots() const { return std::int64_t{nout} * nrules; }
 
   // Entry of rule r in column c of rule_codes (both 0-based).
   std::int32_t &rule_code(std::int32_t r, std::int64_t c) {
-    return rule_codes.data()[c * nrules + r];
+    return rule_codes.data()[layout().code(r, c)];
   }
   double *antecedent_slot(std::int32_t input, std::int32_t rule) {
-    return antecedent_params.data() + (std::int64_t{input} * nrules + rule) * kAntecedentWidth;
+    return antecedent_params.data() + layout().antecedent(rule, input) * kAntecedentWidth;
   }
   double *consequent_slot(std::int32_t output, std::int32_t rule) {
-    return consequent_params.data() +
-           (std::int64_t{output} * nrules + rule) * consequent_width;
+    return consequent_params.data() + layout().consequent_slot(rule, output) * consequent_width;
   }
 
   // The engine's read-only view of the arrays.

@@ -57,16 +57,7 @@ bool fits_int32(std::int64_t n) {
 
 // dcopy, in pieces whose count fits its 32-bit argument (a single call for
 // any array that a host variable can hold).
-void copy_reals(const double *from, std::int64_t count, double *to) {
-  constexpr std::int64_t kPiece = std::numeric_limits<std::int32_t>::max();
-  while (count > 0) {
-    const std::int64_t n = std::min(count, kPiece);
-    blas::copy(static_cast<int>(n), from, to);
-    from += n;
-    to += n;
-    count -= n;
-  }
-}
+void copy_reals(const double *from, std::int64_t count, double *to) { blas::copy(count, from, to); }
 
 // Creates real variable `number` of rows x cols (both known to fit 32 bits);
 // false when the host refused it, having said why.

@@ -1,6 +1,6 @@
-// The names of a system's type, implication and aggregation, in the order
-// they are tried (the operator classes and the defuzzification methods have
-// theirs beside their code).
+// Looking up the name of a system's type, implication or aggregation (the
+// operator classes and the defuzzification methods have theirs beside their
+// code).
 #ifndef OVRIN_MODEL_METHOD_NAMES_H
 #define OVRIN_MODEL_METHOD_NAMES_H
 
@@ -10,23 +10,15 @@
 #include <string_view>
 
 #include "fls/encoded_fls.h"
+#include "fls/system_names.h"
 #include "foundation/name_match.h"
 
 namespace ovrin::model {
 
-inline constexpr std::array<NamedEntry<fls::SystemType>, 2> kSystemTypeNames{{
-    {"m", fls::SystemType::Mamdani},
-    {"ts", fls::SystemType::TakagiSugeno},
-}};
-inline constexpr std::array<NamedEntry<fls::Implication>, 2> kImplicationNames{{
-    {"min", fls::Implication::Minimum},
-    {"prod", fls::Implication::Product},
-}};
-inline constexpr std::array<NamedEntry<fls::Aggregation>, 3> kAggregationNames{{
-    {"max", fls::Aggregation::Maximum},
-    {"sum", fls::Aggregation::Sum},
-    {"probor", fls::Aggregation::ProbabilisticOr},
-}};
+// The tables themselves live with the codes (fls/system_names.h).
+using fls::kAggregationNames;
+using fls::kImplicationNames;
+using fls::kSystemTypeNames;
 
 // The first name of a table that selects `value`, or nullptr.
 template <class V>
