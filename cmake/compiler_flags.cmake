@@ -20,12 +20,11 @@ endif()
 
 # -fno-strict-aliasing for the code that reads or lays out the host's stack
 # words: the stack is read as 32-bit words, doubles and bytes at once, as the
-# host formats require. The host core and both hosts link this; libovrin's
-# own header readers need it too, so it is still part of every target's
-# flags until the library links it alone.
+# host formats require. libovrin (whose gateway and readers take host
+# headers), the host core, both hosts and the tests that lay out stacks by
+# hand link this; the formats, the command and the rest do not need it.
 add_library(ovrin_stack_words INTERFACE)
 target_compile_options(ovrin_stack_words INTERFACE -fno-strict-aliasing)
-target_link_libraries(ovrin_flags INTERFACE ovrin_stack_words)
 
 set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
