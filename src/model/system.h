@@ -43,7 +43,7 @@ struct Variable {
 struct Rule {
   std::vector<std::int32_t> antecedents;  // one per input
   std::vector<std::int32_t> consequents;  // one per output
-  std::int32_t connective = 0;            // 0 and, 1 or
+  std::int32_t connective = 0;            // 0: or (the s-norm); any other value, 1 as a rule: and (the t-norm)
   double weight = 1.0;
 
   bool operator==(const Rule &) const = default;
