@@ -1,12 +1,11 @@
 #include "system_file.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "formats/fis_system.h"
 #include "formats/format_error.h"
 #include "formats/json_system.h"
+#include "input_file.h"
 
 namespace ovrin::cli {
 
@@ -42,10 +41,7 @@ std::string stem_of(const std::string &path) {
 }
 
 host::Value load_system(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw formats::FormatError(path, 0, "", "cannot be opened");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw formats::FormatError(path, 0, "", "cannot be read");
+  const std::string text = read_whole_file(path);
 
   std::optional<SystemFormat> format = format_of_path(path);
   if (!format) {
