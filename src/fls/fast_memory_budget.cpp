@@ -64,6 +64,11 @@ std::int64_t eval_memory_limit() {
   return static_cast<std::int64_t>(memory_of_process() / 2);
 }
 
+bool fits_memory(std::int64_t doubles) {
+  return doubles >= 0 &&
+         static_cast<double>(doubles) <= static_cast<double>(eval_memory_limit()) / sizeof(double);
+}
+
 int threads_within_memory(const EncodedSystem &s, const EngineArrays &a, int threads) {
   // In doubles, in floating point: the estimate never overflows.
   const bool mamdani = s.fls_codes[kSystemType] != kTakagiSugeno && a.nsamples > 0;

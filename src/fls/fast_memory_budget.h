@@ -24,6 +24,10 @@ namespace ovrin::fls::fast {
 // In bytes.
 std::int64_t eval_memory_limit();
 
+// Whether buffers of `doubles` elements in all fit the limit: evalfls's own,
+// checked before it takes them (a negative count does not fit).
+bool fits_memory(std::int64_t doubles);
+
 // The most threads, from 1 to `threads`, whose buffers fit the limit; 0 when
 // even one thread's do not (or their count cannot be taken).
 int threads_within_memory(const EncodedSystem &system, const EngineArrays &arrays, int threads);

@@ -16,6 +16,7 @@
 #include "fls/description_reader.h"
 #include "fls/encoded_fls.h"
 #include "fls/fast_engine.h"
+#include "fls/fast_memory_budget.h"
 #include "foundation/blas.h"
 #include "foundation/error_sink.h"
 #include "foundation/error_table.h"
@@ -204,6 +205,7 @@ bool evaluate(CallBuffers &b, ErrorSink &sink) {
   if (!create_real(result_variable, nsamples, e.nout, outputs)) return false;
 
   const bool taken =
+      fast::fits_memory(checked_count({3, max_resolution}) + checked_count({nsamples, e.nrules})) &&
       b.term_grades.take(checked_count({nsamples, e.nin})) &&
       b.firing_strengths.take(checked_count({nsamples, e.nrules})) &&
       b.sugeno_work.take(mamdani ? 1 : nsamples) &&

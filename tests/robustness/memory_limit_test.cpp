@@ -4,40 +4,15 @@
 // with the same bits, and the limit is read from the setting on every call.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
-#include <string>
 
 #include "fls/fast_memory_budget.h"
 #include "fls/fls_fixtures.h"
+#include "robustness/memory_setting.h"
 #include "support/host_testing.h"
 
 namespace ovrin::testing {
 namespace {
-
-// Sets OVRIN_EVAL_MEMORY_MB for one test and restores it.
-class MemorySetting {
- public:
-  explicit MemorySetting(const char *megabytes) {
-    if (const char *old = std::getenv(kName)) old_ = old;
-    if (megabytes != nullptr)
-      setenv(kName, megabytes, 1);
-    else
-      unsetenv(kName);
-  }
-  ~MemorySetting() {
-    if (old_)
-      setenv(kName, old_->c_str(), 1);
-    else
-      unsetenv(kName);
-  }
-  MemorySetting(const MemorySetting &) = delete;
-  MemorySetting &operator=(const MemorySetting &) = delete;
-
- private:
-  static constexpr const char *kName = "OVRIN_EVAL_MEMORY_MB";
-  std::optional<std::string> old_;
-};
 
 const Value kOneSample = Value::row({2, 8});
 
