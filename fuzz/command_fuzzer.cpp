@@ -147,6 +147,19 @@ bool without_output(const std::vector<std::string> &args, std::vector<std::strin
   return !path.empty() && path != "-";
 }
 
+// A message line "ovrin COMMAND: internal error: ..." (quoted text cannot
+// break a line: messages show line breaks escaped).
+bool internal_error(const std::string &err) {
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    const auto colon = line.find(": ");
+    if (line.rfind("ovrin ", 0) == 0 && colon != std::string::npos &&
+        line.compare(colon + 2, 16, "internal error: ") == 0)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -165,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const Files before = snapshot();
   const Outcome o = run(c.args, c.input);
   if (o.status < 0 || o.status > 2) broken("exit status outside 0, 1, 2", o);
-  if (o.err.find("internal error") != std::string::npos) broken("internal error", o);
+  if (internal_error(o.err)) broken("internal error", o);
   if (o.status == 0 && !o.err.empty()) broken("a message on success", o);
   if (o.status != 0 && o.err.empty()) broken("a failure without a message", o);
 
@@ -191,7 +204,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   std::vector<std::string> rest;
   std::string path;
-  if (o.status == 0 && without_output(c.args, rest, path) && after.count(path)) {
+  const bool writes_output = c.args[0] == "eval" || c.args[0] == "encode" || c.args[0] == "plot";
+  const bool help = std::find_if(c.args.begin(), c.args.end(), [](const std::string &a) {
+                      return a == "--help" || a == "-h";
+                    }) != c.args.end();
+  if (o.status == 0 && writes_output && !help && without_output(c.args, rest, path) &&
+      after.count(path)) {
     const std::string written = after.at(path);
     lay_out(c.files);
     const Outcome direct = run(rest, c.input);
