@@ -17,17 +17,6 @@
 namespace ovrin::cli::testing {
 namespace {
 
-std::string replaced(std::string text, const std::string &from, const std::string &to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-std::string tipper_with(const std::string &from, const std::string &to, const std::string &name) {
-  return write_file(name, replaced(read_file(example("tipper.json")), from, to));
-}
-
 // Every byte a terminal would act on, or that is not UTF-8.
 bool terminal_safe(const std::string &text) {
   for (unsigned char c : text)
