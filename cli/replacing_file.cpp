@@ -41,15 +41,18 @@ std::string link_target(std::string path) {
 ReplacingFile::ReplacingFile(const std::string &path) : path_(path), target_(link_target(path)) {
   struct stat st {};
   const bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) fail("is a folder");
+  // A file that may not be written is not replaced either.
+  if (exists && access(target_.c_str(), W_OK) != 0) fail(std::strerror(errno));
   if (exists && !S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) fail("is a folder");
     fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) fail(std::strerror(errno));
     return;
   }
   std::random_device seed;
   std::mt19937_64 random(seed());
-  const std::string stem = target_.substr(folder_of(target_).size());
+  // Short enough that the temporary's name is a valid name too.
+  const std::string stem = target_.substr(folder_of(target_).size()).substr(0, 200);
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temporary_ = folder_of(target_) + "." + stem + "." + std::to_string(random() % 1000000000) +
                  ".tmp";
@@ -64,7 +67,12 @@ ReplacingFile::ReplacingFile(const std::string &path) : path_(path), target_(lin
     temporary_.clear();
     fail("no temporary file could be created beside it");
   }
-  if (exists && fchmod(fd_, st.st_mode & 07777) != 0) fail(std::strerror(errno));
+  if (exists) {
+    // The owner and group stay where we may set them (as the superuser);
+    // elsewhere the file becomes ours, as any new file does.
+    [[maybe_unused]] const int owned = fchown(fd_, st.st_uid, st.st_gid);
+    if (fchmod(fd_, st.st_mode & 07777) != 0) fail(std::strerror(errno));
+  }
 }
 
 ReplacingFile::~ReplacingFile() {
