@@ -12,6 +12,7 @@
 #include "cli_testing.h"
 #include "formats/svg_chart.h"
 #include "formats/svg_writer.h"
+#include "formats/utf8.h"
 #include "ovrin.h"
 
 namespace ovrin::cli::testing {
@@ -124,7 +125,16 @@ TEST(HostileInput, SvgIsWellFormedXmlWhateverBytesTheNamesHold) {
   const std::string svg = temp_path("bytes.svg");
   const CommandResult r = ovrin({"plot", system, "-o", svg});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string command = "xmllint --noout '" + svg + "' 2>&1";
+  const std::string page = read_file(svg);
+  for (std::size_t at = 0; at < page.size();) {
+    const formats::Utf8Char c = formats::utf8_char_at(page, at);
+    ASSERT_NE(c.length, 0u) << "malformed UTF-8 at byte " << at;
+    EXPECT_TRUE(c.code >= 0x20 || c.code == '\n') << "control character at byte " << at;
+    at += c.length;
+  }
+  // An XML reader's verdict, where one is installed (libxml2-utils).
+  const std::string command =
+      "! command -v xmllint >/dev/null || xmllint --noout '" + svg + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 
   struct Case {
