@@ -61,7 +61,10 @@ std::int64_t eval_memory_limit() {
         megabytes <= (std::int64_t{1} << 43))
       return megabytes * (std::int64_t{1} << 20);
   }
-  return static_cast<std::int64_t>(memory_of_process() / 2);
+  // Read once: the machine's memory does not change while we run, and the
+  // setting is read on every call so that a caller may change it.
+  static const double memory = memory_of_process();
+  return static_cast<std::int64_t>(memory / 2);
 }
 
 bool fits_memory(std::int64_t doubles) {
