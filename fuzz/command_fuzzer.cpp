@@ -165,9 +165,16 @@ bool internal_error(const std::string &err) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // Evaluations that would not fit are refused at once rather than run.
   setenv("OVRIN_EVAL_MEMORY_MB", "256", 0);
-  const fs::path scratch = fs::temp_directory_path() / ("ovrin_command_fuzz_" + std::to_string(getpid()));
+  static const fs::path scratch =
+      fs::temp_directory_path() / ("ovrin_command_fuzz_" + std::to_string(getpid()));
   fs::create_directories(scratch);
   fs::current_path(scratch);
+  // A run that ends normally leaves nothing behind; a crash keeps the folder.
+  std::atexit([] {
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(scratch, ignored);
+  });
   return 0;
 }
 
