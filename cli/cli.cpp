@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "formats/format_error.h"
+#include "formats/printable_text.h"
 #include "output_sink.h"
 
 namespace ovrin::cli {
@@ -140,6 +141,22 @@ void write_output(const Output &output, std::ostream &out) {
   sink.finish();
 }
 
+// A message line, with what it quotes from files and arguments made safe
+// for the terminal.
+void report(std::ostream &err, const std::string &prefix, const std::string &message) {
+  err << prefix << formats::printable_text(message) << "\n";
+}
+
+// Text already handed to standard output counts only once it got there.
+int flushed(std::ostream &out, std::ostream &err, int status) {
+  out.flush();
+  if (!out) {
+    report(err, "ovrin: ", "standard output: cannot be written");
+    return kExitFailure;
+  }
+  return status;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string> &args, host::EntryPoint entry, std::istream &in,
@@ -153,24 +170,25 @@ int run(const std::vector<std::string> &args, host::EntryPoint entry, std::istre
     if (name == "help" && args.size() > 1) {
       const Command *c = find_command(args[1]);
       if (c == nullptr) {
-        err << "ovrin: unknown command \"" << args[1] << "\"\n";
+        report(err, "ovrin: ", "unknown command \"" + args[1] + "\"");
         return kExitUsage;
       }
       out << command_help(*c);
-      return kExitOk;
+      return flushed(out, err, kExitOk);
     }
     out << general_help();
-    return kExitOk;
+    return flushed(out, err, kExitOk);
   }
   const Command *command = find_command(name);
   if (command == nullptr) {
-    err << "ovrin: unknown command \"" << name << "\"; 'ovrin --help' lists the commands\n";
+    report(err, "ovrin: ",
+           "unknown command \"" + name + "\"; 'ovrin --help' lists the commands");
     return kExitUsage;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (asks_for_help(rest)) {
     out << command_help(*command);
-    return kExitOk;
+    return flushed(out, err, kExitOk);
   }
 
   const std::string prefix = "ovrin " + command->name + ": ";
@@ -179,25 +197,26 @@ int run(const std::vector<std::string> &args, host::EntryPoint entry, std::istre
     Context ctx{library, in, out};
     const Output output = command->run(Arguments(rest, command->options), ctx);
     if (!output.written) write_output(output, out);
-    return kExitOk;
+    return flushed(out, err, kExitOk);
   } catch (const UsageError &e) {
-    err << prefix << e.what() << "\n" << usage_lines(*command);
+    report(err, prefix, e.what());
+    err << usage_lines(*command);
     return kExitUsage;
   } catch (const LibraryError &e) {
-    for (const auto &m : e.messages()) err << prefix << m << "\n";
+    for (const auto &m : e.messages()) report(err, prefix, m);
     return kExitFailure;
   } catch (const formats::FormatError &e) {
-    err << prefix << e.what() << "\n";
+    report(err, prefix, e.what());
     return kExitFailure;
   } catch (const FileError &e) {
-    err << prefix << e.what() << "\n";
+    report(err, prefix, e.what());
     return kExitFailure;
   } catch (const std::bad_alloc &) {
-    err << prefix << "out of memory\n";
+    report(err, prefix, "out of memory");
     return kExitFailure;
   } catch (const std::exception &e) {
     // Nothing else is expected to escape; say what it was rather than abort.
-    err << prefix << "internal error: " << e.what() << "\n";
+    report(err, prefix, std::string("internal error: ") + e.what());
     return kExitFailure;
   }
 }

@@ -7,12 +7,14 @@
 // parsed and encoded once; every chunk is evaluated on that encoding, with
 // evalfls's results and messages.
 #include <cstdint>
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <limits>
-#include <system_error>
 
 #include "commands.h"
+#include "file_identity.h"
+#include "input_file.h"
 #include "formats/format_error.h"
 #include "formats/number_text.h"
 #include "output_sink.h"
@@ -54,6 +56,15 @@ void append_rows(std::string &text, const Evaluation &e, const Value *inputs) {
   }
 }
 
+// A name as one CSV field: quoted, its quotes doubled, when it holds a
+// separator, a quote or a line break.
+std::string csv_field(const std::string &name) {
+  if (name.find_first_of(",\"\r\n") == std::string::npos) return name;
+  std::string field = "\"";
+  for (char c : name) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return field + "\"";
+}
+
 // The column names: the inputs' on a grid, the outputs', then one per rule
 // when the firing strengths are written.
 std::string header_line(const SystemView &view, bool with_inputs, const Evaluation &e) {
@@ -64,7 +75,7 @@ std::string header_line(const SystemView &view, bool with_inputs, const Evaluati
   if (e.firing)
     for (int r = 0; r < e.firing->cols(); ++r) names.push_back("rule" + std::to_string(r + 1));
   std::string line;
-  for (std::size_t k = 0; k < names.size(); ++k) line += (k ? "," : "") + names[k];
+  for (std::size_t k = 0; k < names.size(); ++k) line += (k ? "," : "") + csv_field(names[k]);
   return line + "\n";
 }
 
@@ -106,12 +117,24 @@ void eval_stream(Context &ctx, std::istream &in, const std::string &source, cons
 
   SampleStream stream(in, source);
   SampleChunk chunk;
-  while (stream.read(chunk_rows, chunk) > 0) {
-    const Evaluation e = ctx.library.evaluate(chunk.matrix(), encoded, set.resolution, set.firing);
-    append_rows(text, e, nullptr);
-    sink.write(text);
-    sink.flush();
-    text.clear();
+  bool rows_written = false;
+  try {
+    while (stream.read(chunk_rows, chunk) > 0) {
+      const Evaluation e = ctx.library.evaluate(chunk.matrix(), encoded, set.resolution, set.firing);
+      append_rows(text, e, nullptr);
+      sink.write(text);
+      sink.flush();
+      rows_written = true;
+      text.clear();
+    }
+  } catch (const formats::FormatError &) {
+    // A malformed line later in the input: the rows before it stand, in a
+    // file as on standard output. A failed write keeps the old file.
+    if (rows_written) sink.finish();
+    throw;
+  } catch (const LibraryError &) {
+    if (rows_written) sink.finish();
+    throw;
   }
   sink.write(text);
   sink.finish();
@@ -143,14 +166,20 @@ Output run_eval(const Arguments &args, Context &ctx) {
   set.firing = args.flag("--firing");
   set.header = args.flag("--header");
   const std::int64_t grid_points = grid ? count_option("--grid", *grid, 1, 1000000) : 0;
-  const std::int64_t chunk_rows =
-      chunk ? count_option("--chunk-rows", *chunk, 1, std::numeric_limits<int>::max())
-            : kDefaultChunkRows;
   const std::string output_path = args.value("--output").value_or("");
 
   const std::string &system_path = args.positional()[0];
   const Value system = load_system(system_path);
   const SystemView view = view_of(system, stem_of(system_path));
+  // A chunk is one host matrix: more rows than the stack holds would be
+  // read in full before the host refused them.
+  const std::int64_t most_chunk_rows = std::min<std::int64_t>(
+      std::numeric_limits<int>::max(),
+      static_cast<std::int64_t>(host::Host::stack_capacity()) /
+          std::max<std::int64_t>(static_cast<std::int64_t>(view.inputs.size()), 1));
+  const std::int64_t chunk_rows =
+      chunk ? count_option("--chunk-rows", *chunk, 1, most_chunk_rows)
+            : std::min(kDefaultChunkRows, most_chunk_rows);
 
   if (grid) {
     Output out = eval_grid(ctx, system, view, system_path, grid_points, set);
@@ -159,18 +188,23 @@ Output run_eval(const Arguments &args, Context &ctx) {
   }
 
   const std::string &path = args.positional()[1];
+  // Rows are written while the samples are still being read: writing into
+  // the samples file would read back what was written, or cut what is left.
+  const bool from_standard_input = path == "-";
+  const auto samples_file = from_standard_input
+                                ? (&ctx.in == &std::cin ? identity_of_descriptor(0) : std::nullopt)
+                                : identity_of_path(path);
+  const auto output_file = is_standard_output(output_path)
+                               ? (&ctx.out == &std::cout ? identity_of_descriptor(1) : std::nullopt)
+                               : identity_of_path(output_path);
+  if (same_file(samples_file, output_file))
+    throw UsageError("the output file is the samples file; write the rows to another file");
   OutputSink sink(output_path, ctx.out);
-  if (path == "-") {
+  if (from_standard_input) {
     eval_stream(ctx, ctx.in, "standard input", system, view, chunk_rows, set, sink);
   } else {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw formats::FormatError(path, 0, "", "cannot be opened");
-    // Rows are written while the samples are still being read: writing over
-    // the samples file would truncate what is left to read.
-    std::error_code ec;
-    if (!output_path.empty() && output_path != "-" &&
-        std::filesystem::equivalent(path, output_path, ec))
-      throw UsageError("the output file is the samples file; write the rows to another file");
+    std::ifstream file;
+    open_input(path, file);
     eval_stream(ctx, file, path, system, view, chunk_rows, set, sink);
   }
   Output out;

@@ -9,40 +9,33 @@ namespace ovrin::cli {
 OutputSink::OutputSink(std::string path, std::ostream &standard_output)
     : path_(std::move(path)), standard_output_(standard_output) {}
 
-std::ostream &OutputSink::stream() {
-  if (to_standard_output()) return standard_output_;
-  if (!opened_) {
-    file_.open(path_, std::ios::binary | std::ios::trunc);
-    opened_ = true;
-    check();
-  }
-  return file_;
-}
-
-void OutputSink::check() {
-  if (to_standard_output()) {
-    if (!standard_output_) throw FileError("standard output: cannot be written");
-  } else if (!file_) {
-    throw FileError(path_ + ": cannot be written");
-  }
+void OutputSink::check_standard_output() {
+  if (!standard_output_) throw FileError("standard output: cannot be written");
 }
 
 void OutputSink::write(std::string_view text) {
-  stream().write(text.data(), static_cast<std::streamsize>(text.size()));
-  check();
+  if (to_standard_output()) {
+    standard_output_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    check_standard_output();
+    return;
+  }
+  if (!file_) file_ = std::make_unique<ReplacingFile>(path_);
+  file_->write(text);
 }
 
 void OutputSink::flush() {
-  stream().flush();
-  check();
+  if (!to_standard_output()) return;
+  standard_output_.flush();
+  check_standard_output();
 }
 
 void OutputSink::finish() {
-  flush();
-  if (!to_standard_output()) {
-    file_.close();
-    check();
+  if (to_standard_output()) {
+    flush();
+    return;
   }
+  if (!file_) file_ = std::make_unique<ReplacingFile>(path_);
+  file_->commit();
 }
 
 }  // namespace ovrin::cli

@@ -1,26 +1,32 @@
 #include "sample_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include "arguments.h"
+#include "ovrin.h"
 
 namespace ovrin::cli {
 
 std::vector<double> axis_points(double lo, double hi, std::int64_t n) {
   std::vector<double> points(static_cast<std::size_t>(n));
-  if (n == 1) {
-    points[0] = lo;
-    return points;
+  // The engine's output points: a + (i-1)*((b-a)/(n-1)).
+  const int count = static_cast<int>(n);
+  dolinspa_(&lo, &hi, &count, points.data());
+  if (n > 1 && std::isfinite(lo) && std::isfinite(hi) && !std::isfinite(hi - lo)) {
+    // The span overflows: half a step twice stays finite.
+    const double half_step = (hi / 2 - lo / 2) / static_cast<double>(n - 1);
+    for (std::int64_t k = 0; k < n; ++k) {
+      const double offset = static_cast<double>(k) * half_step;
+      points[static_cast<std::size_t>(k)] = lo + offset + offset;
+    }
   }
-  // Multiplying before dividing keeps round values round: 0.3, not
-  // 0.30000000000000004, for the fourth of eleven points on [0, 1].
-  const double span = hi - lo;
-  const auto intervals = static_cast<double>(n - 1);
-  for (std::int64_t k = 0; k < n; ++k)
-    points[static_cast<std::size_t>(k)] = lo + span * static_cast<double>(k) / intervals;
-  points.back() = hi;  // not lo + (n - 1) * step, which may round off hi
+  // Rounding may step past a bound by an ulp; a grid stays inside its range.
+  const double low = std::min(lo, hi);
+  const double high = std::max(lo, hi);
+  for (double &p : points) p = std::clamp(p, low, high);
   return points;
 }
 

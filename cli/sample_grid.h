@@ -9,7 +9,8 @@
 
 namespace ovrin::cli {
 
-// n evenly spaced points from lo to hi, both included; one point is lo.
+// n evenly spaced points from lo, as the engine spaces its output points
+// (dolinspa), kept finite and inside [lo, hi]; one point is lo.
 std::vector<double> axis_points(double lo, double hi, std::int64_t n);
 
 // Every combination of the axes' points, one sample per row, the last axis

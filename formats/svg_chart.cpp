@@ -57,14 +57,19 @@ double tick_step(Range r) {
 }
 
 // The multiples of the step inside the range; none when the range is too
-// narrow for its magnitude to be told apart in doubles.
+// narrow for its magnitude to be told apart in doubles. The count is fixed
+// before the loop: past 2^53 adding one to a multiple no longer changes it.
 std::vector<double> ticks(Range r, double step) {
   std::vector<double> values;
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  constexpr double kMostTicks = 50;
   if (!std::isfinite(step) || step <= 0) return values;
   const double first = std::ceil(r.lo / step);
   const double last = std::floor(r.hi / step + 1e-9);
-  if (!(last - first < 50)) return values;
-  for (double k = first; k <= last; ++k) values.push_back(k * step);
+  if (!(std::fabs(first) < kExactIntegers && std::fabs(last) < kExactIntegers)) return values;
+  if (!(last >= first && last - first < kMostTicks)) return values;
+  const auto count = static_cast<int>(last - first) + 1;
+  for (int k = 0; k < count; ++k) values.push_back((first + k) * step);
   return values;
 }
 

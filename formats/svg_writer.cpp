@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "formats/utf8.h"
+
 namespace ovrin::formats {
 namespace {
+
+constexpr const char *kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // Coordinates with two decimals: a hundredth of a pixel is finer than any
 // renderer draws.
@@ -24,19 +28,29 @@ std::string num(double v) {
 std::string xml_escape(std::string_view text) {
   std::string s;
   s.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Char c = utf8_char_at(text, at);
+    // XML 1.0 allows neither malformed UTF-8, control characters other
+    // than tab and line breaks, nor U+FFFE and U+FFFF.
+    if (c.length == 0) {
+      s += kReplacement;
+      ++at;
+      continue;
+    }
+    at += c.length;
+    switch (c.code) {
       case '&': s += "&amp;"; break;
       case '<': s += "&lt;"; break;
       case '>': s += "&gt;"; break;
       case '"': s += "&quot;"; break;
       case '\'': s += "&apos;"; break;
       default:
-        // Control characters are not allowed in XML 1.0 text.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+        if (c.code < 0x20 && c.code != '\t' && c.code != '\n' && c.code != '\r')
           s += '?';
+        else if (c.code == 0xFFFE || c.code == 0xFFFF)
+          s += kReplacement;
         else
-          s += c;
+          s.append(text.substr(at - c.length, c.length));
     }
   }
   return s;

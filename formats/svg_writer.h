@@ -10,7 +10,8 @@
 
 namespace ovrin::formats {
 
-// Text with the five XML special characters escaped.
+// Text with the five XML special characters escaped, and what XML 1.0 text
+// cannot hold replaced (malformed UTF-8 by U+FFFD, control characters by ?).
 std::string xml_escape(std::string_view text);
 
 class SvgDocument {

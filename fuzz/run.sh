@@ -21,7 +21,7 @@ seconds=${FUZZ_SECONDS:-30}
 jobs=${FUZZ_JOBS:-1}
 work=${FUZZ_WORK:-$build/fuzz-work}
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(description host_functions blocks json_system fis_system samples)
+[ ${#targets[@]} -eq 0 ] && targets=(description host_functions blocks json_system fis_system samples command svg_chart)
 
 cc=$(command -v clang || true)
 cxx=$(command -v clang++ || true)

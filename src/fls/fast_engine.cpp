@@ -7,6 +7,7 @@
 #include "fls/fast_firing.h"
 #include "fls/fast_kernels.h"
 #include "fls/fast_mamdani.h"
+#include "fls/fast_memory_budget.h"
 #include "fls/fast_sugeno.h"
 #include "fls/fast_threads.h"
 #include "fls/fast_work_estimate.h"
@@ -100,6 +101,7 @@ bool run_engine_fast(const EncodedSystem &s, const EngineArrays &a, ErrorSink &s
   int threads = options.threads > 0 ? setting : threads_for(s, a, firing, setting);
   const Blocks blocks{block_rows(s, ns, threads, firing.slots(), sugeno), ns};
   threads = static_cast<int>(std::min<std::int64_t>(threads, blocks.count()));
+  if ((threads = threads_within_memory(s, a, threads)) == 0) return no_memory(sink);
 
   // The second stage is planned before any row is fired. Its failures that
   // do not depend on the rows are raised only when the first stage gets

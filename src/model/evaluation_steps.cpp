@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fls/fast_engine.h"
+#include "fls/fast_memory_budget.h"
 #include "foundation/error_table.h"
 #include "foundation/vector_helpers.h"
 
@@ -53,7 +54,15 @@ bool run_evaluation(const fls::EncodedFls &e, const double *samples, std::int32_
                     EvaluationBuffers &b, double *outputs, bool with_strengths, int threads,
                     ErrorSink &sink) {
   const bool mamdani = e.type() == fls::SystemType::Mamdani;
+  // Weighed together before any is taken: a request that cannot fit the
+  // memory limit fails at once instead of exhausting the machine.
+  const std::int64_t sizes[] = {checked_count({nsamples, e.nin}),
+                                checked_count({nsamples, e.nrules}),
+                                mamdani ? checked_count({3, b.max_resolution}) : nsamples};
+  std::int64_t doubles = 0;
+  for (std::int64_t n : sizes) doubles = n < 0 || doubles < 0 ? -1 : doubles + n;
   const bool taken =
+      fls::fast::fits_memory(doubles) &&
       b.term_grades.take(checked_count({nsamples, e.nin})) &&
       b.firing_strengths.take(checked_count({nsamples, e.nrules})) &&
       b.sugeno_work.take(mamdani ? 1 : nsamples) &&

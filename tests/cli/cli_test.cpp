@@ -16,17 +16,6 @@ namespace {
 
 using host::Value;
 
-std::string replaced(std::string text, const std::string &from, const std::string &to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-std::string tipper_with(const std::string &from, const std::string &to, const std::string &name) {
-  return write_file(name, replaced(read_file(example("tipper.json")), from, to));
-}
-
 TEST(Cli, HelpListsTheCommands) {
   for (const auto &args : std::vector<std::vector<std::string>>{{"--help"}, {"help"}, {"-h"}}) {
     const CommandResult r = ovrin(args);

@@ -64,6 +64,20 @@ inline std::string read_file(const std::string &path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// `text` with the first `from` replaced by `to` (a test failure when absent).
+inline std::string replaced(std::string text, const std::string &from, const std::string &to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The tipper with one piece of its JSON replaced, as a file.
+inline std::string tipper_with(const std::string &from, const std::string &to,
+                               const std::string &name) {
+  return write_file(name, replaced(read_file(example("tipper.json")), from, to));
+}
+
 inline bool exists(const std::string &path) { return std::ifstream(path).good(); }
 
 }  // namespace ovrin::cli::testing

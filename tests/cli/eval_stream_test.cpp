@@ -245,7 +245,11 @@ TEST(EvalStream, UsageErrorsExitWithTwoAndWriteNothing) {
   };
   const Case cases[] = {
       {{"eval", tipper, "-", "--chunk-rows", "0"}, "--chunk-rows takes a whole number from 1"},
-      {{"eval", tipper, "-", "--chunk-rows", "2147483648"}, "to 2147483647"},
+      {{"eval", tipper, "-", "--chunk-rows", "2147483648"}, "--chunk-rows takes a whole number"},
+      // A chunk is one host matrix: more rows than the stack holds are
+      // refused before any is read.
+      {{"eval", tipper, "-", "--chunk-rows", std::to_string(host::Host::stack_capacity() / 2 + 1)},
+       "--chunk-rows takes a whole number"},
       {{"eval", tipper, "-", "--chunk-rows", "1e3"}, "not \"1e3\""},
       {{"eval", tipper, "--grid", "3", "--chunk-rows", "4"}, "not with --grid"},
       // Rows written over the samples being read would cut them short.

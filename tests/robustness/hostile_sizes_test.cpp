@@ -22,6 +22,7 @@
 #include "fls/fls_fixtures.h"
 #include "gateway/host_interface.h"
 #include "robustness/allocation_hooks.h"
+#include "robustness/memory_setting.h"
 
 namespace ovrin::testing {
 namespace {
@@ -111,6 +112,8 @@ const Value kOneSample = Value::row({2, 8});
 
 TEST(HostileSizes, LargestResolutionAsksForItsWholeWorkBuffer) {
   constexpr std::size_t kLargest = INT32_MAX;
+  // A limit above the request, so that the request reaches the heap.
+  const MemorySetting memory("1000000000");
   RefuseAbove heap(kHeapLimit);
   EXPECT_TRUE(out_of_memory(call("evalfls", {kOneSample, example("tipper"), Value::scalar(kLargest)}),
                             heap, {3 * kLargest * kDouble}));
@@ -132,6 +135,7 @@ TEST(HostileSizes, ResolutionsBeyond32BitsAreBelowOne) {
 TEST(HostileSizes, SamplesTimesRulesBeyond32Bits) {
   // 2^20 samples and 4096 rules: 2^32 firing strengths.
   constexpr std::size_t kSamples = std::size_t{1} << 20, kRules = 4096;
+  const MemorySetting memory("1000000000");  // the request reaches the heap
   RefuseAbove heap(kHeapLimit);
   const CallResult r = call_patched({{1, nullptr, kSamples, 2}}, "evalfls",
                                     {kOneSample, tipper_with_rules(kRules)});
@@ -141,6 +145,7 @@ TEST(HostileSizes, SamplesTimesRulesBeyond32Bits) {
 TEST(HostileSizes, SamplesTimesInputsBeyond32Bits) {
   // 2^20 samples of 4096 inputs: 2^32 term grades.
   constexpr std::size_t kSamples = std::size_t{1} << 20, kInputs = 4096;
+  const MemorySetting memory("1000000000");  // the request reaches the heap
   RefuseAbove heap(kHeapLimit);
   const CallResult r = call_patched({{1, nullptr, kSamples, kInputs}}, "evalfls",
                                     {Value::real(1, kInputs, std::vector<double>(kInputs, 1.0)),
