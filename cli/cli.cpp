@@ -7,7 +7,7 @@
 
 #include "commands.h"
 #include "formats/format_error.h"
-#include "formats/printable_text.h"
+#include "formats/message_text.h"
 #include "output_sink.h"
 
 namespace ovrin::cli {
@@ -144,7 +144,7 @@ void write_output(const Output &output, std::ostream &out) {
 // A message line, with what it quotes from files and arguments made safe
 // for the terminal.
 void report(std::ostream &err, const std::string &prefix, const std::string &message) {
-  err << prefix << formats::printable_text(message) << "\n";
+  err << prefix << formats::printable(message, std::string_view::npos) << "\n";
 }
 
 // Text already handed to standard output counts only once it got there.

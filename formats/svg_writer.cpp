@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "formats/utf8.h"
+#include "formats/utf8_text.h"
 
 namespace ovrin::formats {
 namespace {

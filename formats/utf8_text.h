@@ -9,6 +9,15 @@
 
 namespace ovrin::formats {
 
+struct Utf8Char {
+  std::size_t length = 0;  // 0: the byte at `at` starts no well-formed character
+  char32_t code = 0;
+};
+
+// The character starting at text[at] (at < text.size()): no overlong form,
+// no surrogate, nothing above U+10FFFF.
+Utf8Char utf8_char_at(std::string_view text, std::size_t at);
+
 // The length of the well-formed UTF-8 sequence at the start of `text`
 // (shortest form, no surrogate, at most U+10FFFF), or 0 when there is none.
 std::size_t utf8_sequence_length(std::string_view text);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "formats/svg_chart.h"
-#include "formats/utf8.h"
+#include "formats/utf8_text.h"
 
 namespace {
 

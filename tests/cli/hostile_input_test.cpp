@@ -12,7 +12,7 @@
 #include "cli_testing.h"
 #include "formats/svg_chart.h"
 #include "formats/svg_writer.h"
-#include "formats/utf8.h"
+#include "formats/utf8_text.h"
 #include "ovrin.h"
 
 namespace ovrin::cli::testing {
