@@ -46,10 +46,15 @@ set +e
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends \
     -o APT::Status-Fd=3 "${missing[@]}" 3>&1 >"$log" 2>&1 |
   awk -F: '$1 == "dlstatus" || $1 == "pmstatus" {
-             step = int($3 / 5)
+             # KIND:PACKAGE[:ARCH]:PERCENT:MESSAGE
+             i = 3
+             while (i < NF && $i !~ /^[0-9.]+$/) i++
+             message = $(i + 1)
+             for (j = i + 2; j <= NF; j++) message = message ":" $j
+             step = int($i / 5)
              if (step != last[$1]) {
                last[$1] = step
-               printf "install-deps: %s %3d%%  %s\n", ($1 == "dlstatus" ? "download" : "install "), $3, $4
+               printf "install-deps: %s %3d%%  %s\n", ($1 == "dlstatus" ? "download" : "install "), $i, message
                fflush()
              }
            }'
