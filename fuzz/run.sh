@@ -34,8 +34,10 @@ if [ -z "$cc" ] || [ -z "$cxx" ]; then
   exit 1
 fi
 
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DOVRIN_WERROR=$werror \
   -DOVRIN_FUZZ=ON -DOVRIN_BUILD_TESTS=OFF -DOVRIN_BUILD_BENCH=OFF -DOVRIN_SCILAB=OFF
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && mapfile -t targets < "$build/fuzz/targets.txt"
