@@ -13,10 +13,10 @@ function(ovrin_require_part found what packages)
     return()
   endif()
   if(OVRIN_FULL_SUITE)
-    message(FATAL_ERROR "The full test suite needs ${what} (Debian: ${packages}), "
-      "which was not found. scripts/install-deps.sh --all installs it.")
+    message(FATAL_ERROR "The full test suite needs ${what}, which was not found "
+      "(Debian: ${packages}; scripts/install-deps.sh --all installs it).")
   endif()
-  message(STATUS "${what} not found (Debian: ${packages}): its tests are left out")
+  message(STATUS "${what} not found (Debian: ${packages}): those tests do not run")
 endfunction()
 
 # Tests that exit with status 77 when a tool they need is missing are
