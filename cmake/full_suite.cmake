@@ -19,9 +19,11 @@ function(ovrin_require_part found what packages)
   message(STATUS "${what} not found (Debian: ${packages}): those tests do not run")
 endfunction()
 
-# Tests that exit with status 77 when a tool they need is missing are
-# reported as skipped; scripts/test.sh fails the full suite on any test that
-# did not run.
+# Tests that exit with status 77 when a tool they need is missing: reported
+# as skipped, and in the full suite as failed, with their message. (Skips of
+# any other kind fail the full suite in scripts/test.sh.)
 function(ovrin_skippable_tests)
-  set_tests_properties(${ARGN} PROPERTIES SKIP_RETURN_CODE 77)
+  if(NOT OVRIN_FULL_SUITE)
+    set_tests_properties(${ARGN} PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endfunction()

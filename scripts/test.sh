@@ -21,11 +21,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=OFF
 build=${BUILD_DIR:-$root/build}
 # Labels that must have tests.
-labels=(scilab scaleout install header)
+labels=(scilab scilab_bridge scaleout install header)
 if [ "${1:-}" = "--sanitize" ]; then
   sanitize=ON
   build=${BUILD_DIR:-$root/build-sanitize}
-  labels=(scaleout install header)
+  labels=(scilab_bridge scaleout install header)
 fi
 jobs=${JOBS:-$(nproc)}
 werror=OFF
@@ -35,7 +35,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOVRIN_FULL_SUITE=ON -DOVRIN_SCILAB=ON -DOVRIN_BUILD_TESTS=ON -DOVRIN_BUILD_BENCH=ON \
   -DOVRIN_SANITIZE=$sanitize -DOVRIN_WERROR=$werror
 # Ninja prints only the commands that fail and what the compiler says.
+echo "test.sh: building into $build ($jobs jobs)"
 cmake --build "$build" -j "$jobs" -- --quiet
+echo "test.sh: running the tests ($jobs at a time)"
 
 for label in "${labels[@]}"; do
   count=$(ctest --test-dir "$build" -N -L "^$label\$" | sed -n 's/^Total Tests: //p')
