@@ -13,7 +13,7 @@
 # and so does any test that did not run (skipped, exit status 77, disabled).
 # Environment: BUILD_DIR (default build, or build-sanitize), JOBS (default:
 # the number of processors), OVRIN_TEST_TIMEOUT (seconds per test that sets
-# none of its own, default 600).
+# none of its own, default 300).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --all
@@ -53,7 +53,7 @@ done
 log=$build/ctest.log
 status=0
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error \
-  --timeout "${OVRIN_TEST_TIMEOUT:-600}" 2>&1 | tee "$log" |
+  --timeout "${OVRIN_TEST_TIMEOUT:-300}" 2>&1 | tee "$log" |
   grep --line-buffered -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' ||
   status=${PIPESTATUS[0]}
 if grep -q "^The following tests did not run:" "$log"; then
