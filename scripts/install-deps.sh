@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing ovrin need, when
-# they are missing. Runs apt-get as root, or through sudo otherwise.
+# they are missing. Runs apt-get as root, or through sudo otherwise. Says
+# which packages it installs and shows apt's progress (a fresh machine takes
+# a few minutes for the full set); apt's own log is printed when it fails.
 #
 #   scripts/install-deps.sh            build, tests, demo
 #   scripts/install-deps.sh --all      also Scilab, the peer fuzzy library and
@@ -25,6 +27,42 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo_cmd=(sudo)
 fi
-echo "install-deps: installing ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+log=$(mktemp "${TMPDIR:-/tmp}/ovrin-install-deps.XXXXXX")
+trap 'rm -f "$log"' EXIT
+
+echo "install-deps: ${#missing[@]} packages to install (with what they depend on): ${missing[*]}"
+echo "install-deps: updating the package lists"
+if ! "${sudo_cmd[@]}" apt-get update -q >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "install-deps: apt-get update failed" >&2
+  exit 1
+fi
+
+# apt reports its progress as "dlstatus:..." and "pmstatus:PACKAGE:PERCENT:ACTION"
+# lines on the status descriptor: one line per 5% of downloading and of
+# installing, everything else into the log.
+echo "install-deps: downloading and installing"
+set +e
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends \
+    -o APT::Status-Fd=3 "${missing[@]}" 3>&1 >"$log" 2>&1 |
+  awk -F: '$1 == "dlstatus" || $1 == "pmstatus" {
+             # KIND:PACKAGE[:ARCH]:PERCENT:MESSAGE
+             i = 3
+             while (i < NF && $i !~ /^[0-9.]+$/) i++
+             message = $(i + 1)
+             for (j = i + 2; j <= NF; j++) message = message ":" $j
+             step = int($i / 5)
+             if (step != last[$1]) {
+               last[$1] = step
+               printf "install-deps: %s %3d%%  %s\n", ($1 == "dlstatus" ? "download" : "install "), $i, message
+               fflush()
+             }
+           }'
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+  cat "$log" >&2
+  echo "install-deps: apt-get install failed (status $status)" >&2
+  exit 1
+fi
+echo "install-deps: done"

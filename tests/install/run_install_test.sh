@@ -2,10 +2,11 @@
 # Installs a build of ovrin into a temporary prefix, moves the installed tree
 # to another place, and builds and runs the consumers against the moved tree
 # only: a C program through pkg-config, a CMake project through
-# find_package(ovrin), and a Fortran program through pkg-config (skipped when
-# no Fortran compiler is found). The build and source trees stay in place, so
-# a consumer that reached into them instead of the installed tree, or an
-# installed file that kept the first prefix, shows up.
+# find_package(ovrin), and a Fortran program through pkg-config. Without a
+# Fortran compiler the other steps run and the test exits 77 (skipped). The
+# build and source trees stay in place, so a consumer that reached into them
+# instead of the installed tree, or an installed file that kept the first
+# prefix, shows up.
 #
 #   run_install_test.sh <build dir>
 #
@@ -124,6 +125,7 @@ check_resolves_to_moved "$work/cmake-build/cmake_consumer"
 "$work/cmake-build/cmake_consumer"
 
 step "Fortran consumer (pkg-config)"
+fortran_skipped=0
 if [ -n "$fc" ] && command -v "$fc" >/dev/null; then
   "$fc" -Wall -Werror "${extra_flags[@]}" "$consumers/fortran/consumer.f90" \
     "${pc_flags[@]}" -Wl,-rpath,"$pc_libdir" -o "$work/fortran_consumer"
@@ -131,10 +133,15 @@ if [ -n "$fc" ] && command -v "$fc" >/dev/null; then
   "$work/fortran_consumer"
 else
   echo "skipped: no Fortran compiler (gfortran) found"
+  fortran_skipped=1
 fi
 
 step "installed ovrin command"
 check_resolves_to_moved "$moved/bin/ovrin"
 "$moved/bin/ovrin" demo >/dev/null || fail "the moved ovrin command does not run"
 
+if [ "$fortran_skipped" = 1 ]; then
+  echo "install test passed without its Fortran consumer: skipped"
+  exit 77
+fi
 echo "install test passed"

@@ -1,4 +1,6 @@
-// The coded-error entry points and the sink that raises through the host.
+// The coded-error entry points and the sink that raises through the host
+// (declared in foundation/error_sink.h; it lives here, beside the host
+// interface it calls, so that foundation depends on nothing above it).
 #include "foundation/error_sink.h"
 #include "foundation/error_table.h"
 #include "gateway/host_interface.h"
