@@ -1,28 +1,33 @@
 #include "learn/anfis/term_gradient.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "foundation/error_sink.h"
-#include "membership/shapes.h"
+#include "ovrin.h"
 
 namespace ovrin::learn {
 namespace {
+
+// The library's exported shape routines: the same grades evalfls computes,
+// whether the caller links the shared library or its static archive.
+using ShapeRoutine = void (*)(const double *, const int *, const int *, const double *, double *,
+                              int *);
 
 struct ShapeEntry {
   TrainableShape shape;
   std::string_view name;
   std::size_t count;
-  membership::MembershipRoutine routine;
+  ShapeRoutine routine;
 };
 
 constexpr ShapeEntry kShapes[] = {
-    {TrainableShape::Trimf, "trimf", 3, membership::trimf},
-    {TrainableShape::Trapmf, "trapmf", 4, membership::trapmf},
-    {TrainableShape::Gaussmf, "gaussmf", 2, membership::gaussmf},
-    {TrainableShape::Gauss2mf, "gauss2mf", 4, membership::gauss2mf},
-    {TrainableShape::Gbellmf, "gbellmf", 3, membership::gbellmf},
+    {TrainableShape::Trimf, "trimf", 3, trimf_},
+    {TrainableShape::Trapmf, "trapmf", 4, trapmf_},
+    {TrainableShape::Gaussmf, "gaussmf", 2, gaussmf_},
+    {TrainableShape::Gauss2mf, "gauss2mf", 4, gauss2mf_},
+    {TrainableShape::Gbellmf, "gbellmf", 3, gbellmf_},
 };
 
 const ShapeEntry &entry(TrainableShape shape) {
@@ -31,14 +36,21 @@ const ShapeEntry &entry(TrainableShape shape) {
   throw std::logic_error("unknown trainable shape");
 }
 
-// Records whether the shape refused its parameters; the message itself is
-// the caller's to give.
-class Refusal final : public ErrorSink {
- public:
-  void coded(int) override { refused = true; }
-  void direct(std::string_view) override { refused = true; }
-  bool refused = false;
-};
+// Grades `count` points (at most 2^31 - 1 at a time, the routines' count);
+// false when the shape refused its parameters.
+bool run_shape(const ShapeEntry &e, const double *x, std::size_t count, const double *p,
+               double *y) {
+  constexpr std::size_t kPiece = 0x7fffffff;
+  std::size_t done = 0;
+  do {  // once even for no points: the shape still judges its parameters
+    const int m = static_cast<int>(std::min(count - done, kPiece)), one = 1;
+    int ierr = 0;
+    e.routine(x + done, &m, &one, p, y + done, &ierr);
+    if (ierr != 0) return false;
+    done += static_cast<std::size_t>(m);
+  } while (done < count);
+  return true;
+}
 
 // d/dc and d/dw of exp(-(x - c)^2 / w^2), times `scale`.
 void gaussian_partials(double x, double c, double w, double grade, double scale, double &dc,
@@ -66,17 +78,14 @@ bool parameters_valid(const SugenoTerm &term) {
   for (double p : term.params)
     if (!std::isfinite(p)) return false;
   if (term.shape == TrainableShape::Gbellmf && !(term.params[2] > 0.0)) return false;
-  Refusal refusal;
-  double x = 0.0, y = 0.0;
-  e.routine(&x, 1, 1, term.params.data(), &y, refusal);
-  return !refusal.refused;
+  // The shape's own check: it refuses before grading anything.
+  const double x = 0.0;
+  double y = 0.0;
+  return run_shape(e, &x, 1, term.params.data(), &y);
 }
 
 void grade(const SugenoTerm &term, std::span<const double> x, std::span<double> grades) {
-  Refusal refusal;
-  entry(term.shape).routine(x.data(), static_cast<std::int64_t>(x.size()), 1, term.params.data(),
-                            grades.data(), refusal);
-  if (refusal.refused)
+  if (!run_shape(entry(term.shape), x.data(), x.size(), term.params.data(), grades.data()))
     throw std::invalid_argument(std::string(shape_name(term.shape)) + ": invalid parameters");
 }
 
