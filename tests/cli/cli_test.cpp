@@ -193,7 +193,7 @@ TEST(Cli, MalformedFilesAreNamedWithTheirLineAndExitOne) {
       {{"check", bad_fis}, "", "bad.fis:8: field \"AndMethod\": 'hamacher' has no counterpart"},
       {{"check", write_file("broken.json", "{\"type\": \"m\",\n  \"rule\": [1, true]}")}, "",
        "broken.json:2"},
-      {{"check", write_file("plain.txt", "type m\n")}, "", "neither a JSON (.json) nor a FIS"},
+      {{"check", write_file("plain.txt", "type m\n")}, "", "neither a JSON (.json), FIS (.fis), FLL"},
       {{"eval", tipper_with("\"range\": [0, 10],", "", "norange.json"), "--grid", "2"}, "",
        "field \"input[1].range\""},
       {{"convert", tipper_with("\"TNorm\": \"min\", \"TNormPar\": 0", "\"TNorm\": \"yager\", \"TNormPar\": 2",
