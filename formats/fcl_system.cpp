@@ -44,10 +44,10 @@ constexpr std::array<Spelling<fls::Aggregation>, 4> kAccu{
      {fls::Aggregation::Sum, "UnboundedSum"},
      {fls::Aggregation::Sum, "SUM"},
      {fls::Aggregation::ProbabilisticOr, "ASUM"}}};
-constexpr std::array<Spelling<defuzz::Method>, 7> kMethods{
+// COA and MM, as fuzzylite computes them, differ from our bisector and mean
+// of maximum (see fll_system.cpp): no counterpart.
+constexpr std::array<Spelling<defuzz::Method>, 5> kMethods{
     {{defuzz::Method::Centroid, "COG"},
-     {defuzz::Method::Bisector, "COA"},
-     {defuzz::Method::MeanOfMaximum, "MM"},
      {defuzz::Method::SmallestOfMaximum, "LM"},
      {defuzz::Method::LargestOfMaximum, "RM"},
      {defuzz::Method::WeightedAverage, "COGS"},
@@ -535,7 +535,7 @@ std::string write_system_fcl(const Value &system, std::string_view fallback_name
     out << "  ACT : "
         << spelled<fls::Implication>(kAct, s.implication, source_name, "ImpMethod", "") << ";\n";
   for (std::size_t r = 0; r < s.rules.size(); ++r)
-    out << "  RULE " << r + 1 << " : " << rule_statement(s.rules[r], s, true) << ";\n";
+    out << "  RULE " << r + 1 << " : " << rule_statement(s.rules[r], s) << ";\n";
   out << "END_RULEBLOCK\n\nEND_FUNCTION_BLOCK\n";
   return out.str();
 }

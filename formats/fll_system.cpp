@@ -41,10 +41,11 @@ constexpr std::array<Spelling<fls::Aggregation>, 3> kAggregations{
     {{fls::Aggregation::Maximum, "Maximum"},
      {fls::Aggregation::Sum, "UnboundedSum"},
      {fls::Aggregation::ProbabilisticOr, "AlgebraicSum"}}};
-constexpr std::array<Spelling<defuzz::Method>, 7> kDefuzzifiers{
+// fuzzylite's Bisector and MeanOfMaximum compute otherwise than ours (its
+// bisector splits the area between grid points, its mean of maximum is the
+// midpoint of the first and last maximum): no counterpart.
+constexpr std::array<Spelling<defuzz::Method>, 5> kDefuzzifiers{
     {{defuzz::Method::Centroid, "Centroid"},
-     {defuzz::Method::Bisector, "Bisector"},
-     {defuzz::Method::MeanOfMaximum, "MeanOfMaximum"},
      {defuzz::Method::SmallestOfMaximum, "SmallestOfMaximum"},
      {defuzz::Method::LargestOfMaximum, "LargestOfMaximum"},
      {defuzz::Method::WeightedAverage, "WeightedAverage"},
@@ -129,7 +130,8 @@ void FllReader::split(std::string_view text) {
         name == "RuleBlock") {
       if (name == "Engine" && !sections_.empty())
         fail(number, name, "the engine must come first, once");
-      if (name != "Engine" && value.value.empty()) fail(number, name, "needs a name");
+      if (name != "Engine" && name != "RuleBlock" && value.value.empty())
+        fail(number, name, "needs a name");
       sections_.push_back(Section{name, value, {}, {}, {}});
       continue;
     }
@@ -410,7 +412,7 @@ std::string write_system_fll(const Value &system, std::string_view fallback_name
                                                 "ImpMethod", "")
                     : std::string_view("none"))
       << "\n  activation: General\n";
-  for (const PlainRule &r : s.rules) out << "  rule: " << rule_statement(r, s, false) << "\n";
+  for (const PlainRule &r : s.rules) out << "  rule: " << rule_statement(r, s) << "\n";
   return out.str();
 }
 

@@ -17,13 +17,12 @@ using host::Value;
 
 namespace {
 
-// The words of the rule and block grammars of both languages; a name equal
-// to one of them (in any case) would be read as the keyword.
-constexpr std::array<std::string_view, 31> kKeywords{
+// The words of the rule grammar of both languages, and FCL's end of a
+// variable list: a name equal to one of them (in any case) would be read as
+// the keyword.
+constexpr std::array<std::string_view, 13> kKeywords{
     "if", "is", "and", "or", "then", "with", "not", "any", "very", "somewhat", "seldom",
-    "extremely", "none", "function_block", "end_function_block", "var_input", "var_output",
-    "end_var", "fuzzify", "end_fuzzify", "defuzzify", "end_defuzzify", "ruleblock",
-    "end_ruleblock", "term", "range", "method", "accu", "act", "rule", "real"};
+    "extremely", "end_var"};
 
 std::string lower(std::string_view s) {
   std::string out(s);

@@ -148,13 +148,8 @@ PlainRule parse_rule_statement(std::string_view text, const PlainSystem &system)
   return RuleParser(text, system).parse();
 }
 
-std::string rule_statement(const PlainRule &rule, const PlainSystem &s, bool upper_case) {
-  const auto kw = [&](const char *w) {
-    std::string out(w);
-    if (upper_case)
-      for (char &c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-  };
+std::string rule_statement(const PlainRule &rule, const PlainSystem &s) {
+  const auto kw = [](const char *w) { return std::string(w); };
   std::string premise;
   for (std::size_t i = 0; i < rule.antecedents.size(); ++i) {
     const int k = rule.antecedents[i];

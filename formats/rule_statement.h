@@ -26,9 +26,9 @@ struct RuleRefusal : std::runtime_error {
 // `text` starts at "if". Throws RuleRefusal.
 PlainRule parse_rule_statement(std::string_view text, const PlainSystem &system);
 
-// The rule's text, keywords in lower or upper case; "with W" only when W
-// is not 1.
-std::string rule_statement(const PlainRule &rule, const PlainSystem &system, bool upper_case);
+// The rule's text, keywords in lower case (fuzzylite's FCL reader reads no
+// other, and FCL's keywords take any case); "with W" only when W is not 1.
+std::string rule_statement(const PlainRule &rule, const PlainSystem &system);
 
 }  // namespace ovrin::formats
 
