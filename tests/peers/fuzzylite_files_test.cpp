@@ -129,7 +129,10 @@ const std::vector<Language> &languages() {
 }
 
 // Mamdani systems also under the smallest and the largest of maximum, the
-// other defuzzifications that convert.
+// other defuzzifications that convert. Through FLL only: fuzzylite reads an
+// FCL point list as its Discrete term, which interpolates with another
+// operation order, and a grade one unit in the last place off breaks a tie
+// between maxima otherwise (tipper, lom: 16.625 here, 6.625 there).
 std::vector<Case> with_each_method(std::vector<Case> all) {
   const std::size_t n = all.size();
   for (std::size_t k = 0; k < n; ++k)
@@ -145,7 +148,7 @@ std::vector<Case> with_each_method(std::vector<Case> all) {
 
 TEST_F(FuzzyliteFiles, FuzzyliteReadsWhatWeWrite) {
   for (const Language &language : languages())
-    for (const Case &c : with_each_method(cases())) {
+    for (const Case &c : language.name == std::string("FLL") ? with_each_method(cases()) : cases()) {
       SCOPED_TRACE(std::string(language.name) + ", " + c.label);
       const std::string text = language.write(c.system);
       std::unique_ptr<fl::Engine> engine;
