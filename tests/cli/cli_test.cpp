@@ -69,8 +69,8 @@ TEST(Cli, UsageErrorsExitWithTwoAndWriteNothing) {
       {{"eval", tipper, "-", "--firing", "--firing"}, "given twice"},
       {{"encode", tipper, "extra"}, "unexpected argument \"extra\""},
       {{"convert", tipper, "out.txt"}, "cannot tell the format"},
-      {{"convert", tipper, "-"}, "needs --to json or --to fis"},
-      {{"convert", tipper, "-", "--to", "xml"}, "--to takes json or fis"},
+      {{"convert", tipper, "-"}, "needs --to json, fis, fll or fcl"},
+      {{"convert", tipper, "-", "--to", "xml"}, "--to takes json, fis, fll or fcl"},
       {{"plot", tipper, "--points", "1"}, "--points takes a whole number from 2"},
       {{"demo", "now"}, "unexpected argument"},
       // 1000000^2 samples of two inputs: refused before anything is allocated.
