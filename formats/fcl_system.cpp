@@ -131,7 +131,7 @@ void FclReader::split(std::string_view text) {
       for (; k < clean.size() && clean[k] != '\n'; ++k) clean[k] = ' ';
     }
   }
-  int number = 0;
+  int number = 0, last = 0;
   std::size_t start = 0;
   const std::string_view all(clean);
   while (start <= all.size()) {
@@ -142,10 +142,12 @@ void FclReader::split(std::string_view text) {
     ++number;
     line = trim(line);
     while (!line.empty() && line.back() == ';') line = trim(line.substr(0, line.size() - 1));
-    if (!line.empty()) statement(line, number);
+    if (line.empty()) continue;
+    statement(line, number);
+    last = number;
   }
   if (!opened_) fail(0, "", "no FUNCTION_BLOCK");
-  if (!closed_) fail(number, "", "END_FUNCTION_BLOCK is missing");
+  if (!closed_) fail(last, "", "END_FUNCTION_BLOCK is missing after this line");
 }
 
 void FclReader::statement(std::string_view line, int number) {
