@@ -432,6 +432,10 @@ Value FclReader::read() {
     s.outputs.push_back(variable(o, defuzzify.at(o.text),
                                  s.mamdani ? TermRole::MamdaniOutput : TermRole::TakagiSugenoOutput));
 
+  std::size_t rule_count = 0;
+  for (const Block *b : ruleblocks) rule_count += b->rules.size();
+  if (const auto refusal = rule_matrix_refusal(rule_count, s))
+    fail(ruleblocks.front()->name.line, "RULEBLOCK", *refusal);
   for (const Block *b : ruleblocks)
     for (const Item &e : b->rules) {
       const std::string item = "RULE " + std::to_string(s.rules.size() + 1);
@@ -495,7 +499,7 @@ std::string write_system_fcl(const Value &system, std::string_view fallback_name
                                                name_of(operators::kSNormNames, s.snorm));
   const auto method = spelled<defuzz::Method>(kMethods, s.defuzz, source_name, "defuzzMethod", "");
   std::ostringstream out;
-  out << "FUNCTION_BLOCK " << s.name << "\n\nVAR_INPUT\n";
+  out << "FUNCTION_BLOCK " << (is_identifier(s.name) ? s.name : "system") << "\n\nVAR_INPUT\n";
   for (const PlainVariable &v : s.inputs) out << "  " << v.name << " : REAL;\n";
   out << "END_VAR\n\nVAR_OUTPUT\n";
   for (const PlainVariable &v : s.outputs) out << "  " << v.name << " : REAL;\n";

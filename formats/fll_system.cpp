@@ -317,6 +317,10 @@ Value FllReader::read() {
     s.outputs.push_back(variable(
         *out, s.mamdani ? TermRole::MamdaniOutput : TermRole::TakagiSugenoOutput));
 
+  std::size_t rule_count = 0;
+  for (const Section *b : blocks) rule_count += b->rules.size();
+  if (const auto refusal = rule_matrix_refusal(rule_count, s))
+    fail(blocks.front()->name.line, "RuleBlock", *refusal);
   for (const Section *b : blocks)
     for (const Item &e : b->rules) {
       const std::string item = "rule " + std::to_string(s.rules.size() + 1);
@@ -362,8 +366,11 @@ std::string write_system_fll(const Value &system, std::string_view fallback_name
                                                name_of(operators::kSNormNames, s.snorm));
   const auto defuzzifier = spelled<defuzz::Method>(kDefuzzifiers, s.defuzz, source_name,
                                                    "defuzzMethod", "");
+  // The engine's name runs to the end of its line; a comment would cut it.
+  const std::string name =
+      s.name.find_first_of("#\r\n") == std::string::npos && !s.name.empty() ? s.name : "system";
   std::ostringstream out;
-  out << "Engine: " << s.name << "\n";
+  out << "Engine: " << name << "\n";
   auto terms = [&](const PlainVariable &v, TermRole role, const std::string &path) {
     for (std::size_t k = 0; k < v.terms.size(); ++k) {
       const PlainTerm &t = v.terms[k];

@@ -131,6 +131,14 @@ std::optional<int> truncated_entry(double v) {
 
 }  // namespace
 
+std::optional<std::string> rule_matrix_refusal(std::size_t rules, const PlainSystem &system) {
+  const auto cols = static_cast<std::int64_t>(system.inputs.size() + system.outputs.size() + 2);
+  const auto count = static_cast<std::int64_t>(rules);
+  if (count == 0 || cols <= kMostRuleEntries / count) return std::nullopt;
+  return "a rule matrix of " + std::to_string(count) + " x " + std::to_string(cols) +
+         " entries is too large (at most " + std::to_string(kMostRuleEntries) + ")";
+}
+
 bool is_identifier(std::string_view name) {
   if (name.empty()) return false;
   const auto first = static_cast<unsigned char>(name.front());
@@ -163,7 +171,7 @@ PlainSystem plain_system_of(const Value &system, const std::string &source,
 
   const std::string name =
       r.optional_text(system, "name", "").value_or(std::string(fallback_name));
-  s.name = is_identifier(name) ? name : "system";
+  s.name = name;
 
   const Value &inputs = r.field(system, "input", "");
   const Value &outputs = r.field(system, "output", "");

@@ -11,6 +11,7 @@
 #define OVRIN_FORMATS_PLAIN_SYSTEM_H
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,15 @@ PlainSystem plain_system_of(const host::Value &system, const std::string &source
                             std::string_view language, std::string_view fallback_name);
 
 host::Value typed_list_of(const PlainSystem &system);
+
+// The most entries a reader builds a rule matrix of (rules x (inputs +
+// outputs + 2)), checked before the rules are read: a file of a few
+// megabytes could otherwise ask for gigabytes.
+inline constexpr std::int64_t kMostRuleEntries = std::int64_t{1} << 24;
+
+// A reader's refusal of `rules` rules over the system's variables, if the
+// matrix would be too large.
+std::optional<std::string> rule_matrix_refusal(std::size_t rules, const PlainSystem &system);
 
 // A name both languages take: a letter or '_', then letters, digits and
 // '_', and none of their keywords (in any case).

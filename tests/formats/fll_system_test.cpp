@@ -243,5 +243,26 @@ TEST(FllSystem, RefusesOnWritingWhatHasNoCounterpart) {
   }
 }
 
+// 4100 inputs and 4100 rules take a few hundred kilobytes of text but a
+// matrix of 16.8 million entries: refused before the rules are built.
+TEST(FllSystem, RefusesATooLargeRuleMatrixBeforeBuildingIt) {
+  std::string text = "Engine: big\n";
+  for (int i = 1; i <= 4100; ++i)
+    text += "InputVariable: v" + std::to_string(i) + "\n  term: a Triangle 0 1 2\n";
+  text += "OutputVariable: z\n  range: 0 1\n  aggregation: Maximum\n  defuzzifier: Centroid 9\n"
+          "  term: b Triangle 0 0.5 1\nRuleBlock: r\n  implication: Minimum\n";
+  const int block_line = 2 * 4100 + 7;
+  for (int r = 0; r < 4100; ++r) text += "  rule: if v1 is a then z is b\n";
+  try {
+    parse_system_fll(text, "big.fll");
+    ADD_FAILURE() << "accepted";
+  } catch (const FormatError &e) {
+    EXPECT_EQ(e.line(), block_line);
+    EXPECT_NE(std::string(e.what()).find("a rule matrix of 4100 x 4103 entries is too large"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace ovrin::formats
