@@ -14,6 +14,7 @@
 #include "formats/fuzzylite_terms.h"
 #include "formats/number_text.h"
 #include "formats/plain_system.h"
+#include "formats/plain_text.h"
 #include "formats/rule_statement.h"
 #include "formats/spelling.h"
 #include "formats/text_file.h"
@@ -68,18 +69,6 @@ struct Block {
   std::vector<Item> rules;
 };
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char &c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 // The first word and the rest.
 std::pair<std::string_view, std::string_view> first_word(std::string_view s) {
   s = trim(s);
@@ -90,9 +79,7 @@ std::pair<std::string_view, std::string_view> first_word(std::string_view s) {
 
 class FclReader {
  public:
-  FclReader(std::string_view text, std::string source) : source_(std::move(source)) {
-    split(text);
-  }
+  FclReader(std::string_view text, std::string source) : source_(std::move(source)) { split(text); }
 
   Value read();
 
@@ -273,8 +260,8 @@ std::optional<V> FclReader::method(const Block &b, const std::string &key,
   if (it == b.keys.end()) return std::nullopt;
   const auto v = ours_of(table, it->second.text, true);
   if (!v)
-    fail(it->second.line, key, it->second.text + " has no counterpart here (" +
-                                   spellings_of(table) + " convert)");
+    fail(it->second.line, key,
+         it->second.text + " has no counterpart here (" + spellings_of(table) + " convert)");
   return v;
 }
 
@@ -284,7 +271,8 @@ Value FclReader::read() {
   std::map<std::string, const Block *> fuzzify, defuzzify;
   std::vector<const Block *> ruleblocks;
   for (const Block &b : blocks_) {
-    if (const auto it = b.keys.find("ENABLED"); it != b.keys.end() && upper(it->second.text) != "TRUE")
+    if (const auto it = b.keys.find("ENABLED");
+        it != b.keys.end() && upper(it->second.text) != "TRUE")
       fail(it->second.line, b.kind + " " + b.name.text, "a disabled one has no counterpart here");
     if (b.kind == "RULEBLOCK") {
       ruleblocks.push_back(&b);
@@ -295,10 +283,12 @@ Value FclReader::read() {
       fail(b.name.line, b.kind + " " + b.name.text, "repeats an earlier block");
   }
   for (const auto &[name, b] : fuzzify)
-    if (std::none_of(input_names.begin(), input_names.end(), [&](const Item &i) { return i.text == name; }))
+    if (std::none_of(input_names.begin(), input_names.end(),
+                     [&](const Item &i) { return i.text == name; }))
       fail(b->name.line, "FUZZIFY " + name, "is no VAR_INPUT");
   for (const auto &[name, b] : defuzzify)
-    if (std::none_of(output_names.begin(), output_names.end(), [&](const Item &i) { return i.text == name; }))
+    if (std::none_of(output_names.begin(), output_names.end(),
+                     [&](const Item &i) { return i.text == name; }))
       fail(b->name.line, "DEFUZZIFY " + name, "is no VAR_OUTPUT");
   if (output_names.empty()) fail(0, "", "no VAR_OUTPUT: a system here has at least one output");
 
@@ -309,8 +299,9 @@ Value FclReader::read() {
     const auto a = method<fls::Aggregation>(b, "ACCU", kAccu);
     if (!a) return;
     if (accu && *accu != *a)
-      fail(b.keys.at("ACCU").line, "ACCU", "differs from line " + std::to_string(accu_line) +
-                                               " (one accumulation per system here)");
+      fail(
+          b.keys.at("ACCU").line, "ACCU",
+          "differs from line " + std::to_string(accu_line) + " (one accumulation per system here)");
     accu = a;
     accu_line = b.keys.at("ACCU").line;
   };
@@ -322,7 +313,8 @@ Value FclReader::read() {
     const auto m = method<defuzz::Method>(b, "METHOD", kMethods);
     if (!m) fail(b.name.line, "DEFUZZIFY " + o.text, "needs a METHOD");
     if (defuzz && *defuzz != *m)
-      fail(b.keys.at("METHOD").line, "METHOD", "differs from an earlier output's (one per system here)");
+      fail(b.keys.at("METHOD").line, "METHOD",
+           "differs from an earlier output's (one per system here)");
     defuzz = m;
     merge_accu(b);
   }
@@ -356,13 +348,14 @@ Value FclReader::read() {
 
   std::set<std::string> names;
   auto variable = [&](const Item &declared, const Block *b, TermRole role) {
-    if (!names.insert(declared.text).second) fail(declared.line, declared.text, "names two variables");
+    if (!names.insert(declared.text).second)
+      fail(declared.line, declared.text, "names two variables");
     PlainVariable v;
     v.name = declared.text;
     if (b == nullptr) return v;  // an input no rule can test
     const std::string item = b->kind + " " + v.name;
-    if (const auto lock = b->keys.find("LOCK"); lock != b->keys.end() &&
-        upper(lock->second.text).find("RANGE") != std::string::npos &&
+    if (const auto lock = b->keys.find("LOCK");
+        lock != b->keys.end() && upper(lock->second.text).find("RANGE") != std::string::npos &&
         role != TermRole::MamdaniOutput)
       fail(lock->second.line, item, "clipping to the range has no counterpart here");
     v.range = range_of(*b);
@@ -398,8 +391,9 @@ Value FclReader::read() {
           t = term_of_points(points(e, term_item), v.range);
         } else if (const auto c = parse_real(text)) {
           if (role != TermRole::TakagiSugenoOutput)
-            throw TermRefusal("a singleton outside a COGS or COGSS output has no counterpart "
-                              "here");
+            throw TermRefusal(
+                "a singleton outside a COGS or COGSS output has no counterpart "
+                "here");
           t = {membership::MfType::Constant, {*c}};
         } else {
           std::istringstream in{std::string(text)};
@@ -429,8 +423,9 @@ Value FclReader::read() {
     s.inputs.push_back(variable(i, it == fuzzify.end() ? nullptr : it->second, TermRole::Input));
   }
   for (const Item &o : output_names)
-    s.outputs.push_back(variable(o, defuzzify.at(o.text),
-                                 s.mamdani ? TermRole::MamdaniOutput : TermRole::TakagiSugenoOutput));
+    s.outputs.push_back(
+        variable(o, defuzzify.at(o.text),
+                 s.mamdani ? TermRole::MamdaniOutput : TermRole::TakagiSugenoOutput));
 
   std::size_t rule_count = 0;
   for (const Block *b : ruleblocks) rule_count += b->rules.size();
@@ -440,11 +435,7 @@ Value FclReader::read() {
     for (const Item &e : b->rules) {
       const std::string item = "RULE " + std::to_string(s.rules.size() + 1);
       try {
-        PlainRule r = parse_rule_statement(e.text, s);
-        if (s.mamdani && r.weight != 1)
-          fail(e.line, item, "weight " + format_real(r.weight) +
-                                 ": a Mamdani rule has no weight here (only 1 converts)");
-        s.rules.push_back(std::move(r));
+        s.rules.push_back(parse_rule_statement(e.text, s));
       } catch (const RuleRefusal &refusal) {
         fail(e.line, item, refusal.what());
       }
@@ -455,14 +446,6 @@ Value FclReader::read() {
 }
 
 // ---- Writing ----------------------------------------------------------------
-
-template <class V>
-std::string_view spelled(std::span<const Spelling<V>> table, V value, const std::string &source,
-                         const std::string &field, std::string_view ours) {
-  const auto t = theirs_of(table, value);
-  if (!t) throw FormatError(source, 0, field, "\"" + std::string(ours) + "\" has no FCL counterpart");
-  return *t;
-}
 
 std::string term_text(const PlainTerm &t, TermRole role) {
   const auto point = [](double x, double y) {
@@ -493,11 +476,13 @@ Value read_system_fcl(const std::string &path) {
 std::string write_system_fcl(const Value &system, std::string_view fallback_name,
                              const std::string &source_name) {
   const PlainSystem s = plain_system_of(system, source_name, "FCL", fallback_name);
-  const auto conjunction = spelled<TNormClass>(kAnd, s.tnorm, source_name, "TNorm",
-                                               name_of(operators::kTNormNames, s.tnorm));
-  const auto disjunction = spelled<SNormClass>(kOr, s.snorm, source_name, "SNorm",
-                                               name_of(operators::kSNormNames, s.snorm));
-  const auto method = spelled<defuzz::Method>(kMethods, s.defuzz, source_name, "defuzzMethod", "");
+  const auto conjunction = written_spelling<TNormClass>(
+      kAnd, s.tnorm, name_of(operators::kTNormNames, s.tnorm), "FCL", source_name, "TNorm");
+  const auto disjunction = written_spelling<SNormClass>(
+      kOr, s.snorm, name_of(operators::kSNormNames, s.snorm), "FCL", source_name, "SNorm");
+  const auto method = written_spelling<defuzz::Method>(
+      kMethods, s.defuzz, name_of(defuzz::kSystemMethodNames, s.defuzz), "FCL", source_name,
+      "defuzzMethod");
   std::ostringstream out;
   out << "FUNCTION_BLOCK " << (is_identifier(s.name) ? s.name : "system") << "\n\nVAR_INPUT\n";
   for (const PlainVariable &v : s.inputs) out << "  " << v.name << " : REAL;\n";
@@ -530,7 +515,9 @@ std::string write_system_fcl(const Value &system, std::string_view fallback_name
     out << "  METHOD : " << method << ";\n";
     if (s.mamdani)
       out << "  ACCU : "
-          << spelled<fls::Aggregation>(kAccu, s.aggregation, source_name, "AggMethod", "")
+          << written_spelling<fls::Aggregation>(kAccu, s.aggregation,
+                                                name_of(fls::kAggregationNames, s.aggregation),
+                                                "FCL", source_name, "AggMethod")
           << ";\n";
     out << "END_DEFUZZIFY\n";
   }
@@ -539,7 +526,10 @@ std::string write_system_fcl(const Value &system, std::string_view fallback_name
       << "  OR : " << disjunction << ";\n";
   if (s.mamdani)
     out << "  ACT : "
-        << spelled<fls::Implication>(kAct, s.implication, source_name, "ImpMethod", "") << ";\n";
+        << written_spelling<fls::Implication>(kAct, s.implication,
+                                              name_of(fls::kImplicationNames, s.implication), "FCL",
+                                              source_name, "ImpMethod")
+        << ";\n";
   for (std::size_t r = 0; r < s.rules.size(); ++r)
     out << "  RULE " << r + 1 << " : " << rule_statement(s.rules[r], s) << ";\n";
   out << "END_RULEBLOCK\n\nEND_FUNCTION_BLOCK\n";

@@ -12,6 +12,7 @@
 #include "formats/fuzzylite_terms.h"
 #include "formats/number_text.h"
 #include "formats/plain_system.h"
+#include "formats/plain_text.h"
 #include "formats/rule_statement.h"
 #include "formats/spelling.h"
 #include "formats/text_file.h"
@@ -27,10 +28,11 @@ namespace {
 using operators::SNormClass;
 using operators::TNormClass;
 
-constexpr std::array<Spelling<TNormClass>, 4> kConjunctions{{{TNormClass::Min, "Minimum"},
-                                                             {TNormClass::Aprod, "AlgebraicProduct"},
-                                                             {TNormClass::Dprod, "DrasticProduct"},
-                                                             {TNormClass::Eprod, "EinsteinProduct"}}};
+constexpr std::array<Spelling<TNormClass>, 4> kConjunctions{
+    {{TNormClass::Min, "Minimum"},
+     {TNormClass::Aprod, "AlgebraicProduct"},
+     {TNormClass::Dprod, "DrasticProduct"},
+     {TNormClass::Eprod, "EinsteinProduct"}}};
 constexpr std::array<Spelling<SNormClass>, 4> kDisjunctions{{{SNormClass::Max, "Maximum"},
                                                              {SNormClass::Asum, "AlgebraicSum"},
                                                              {SNormClass::Dsum, "DrasticSum"},
@@ -66,12 +68,6 @@ struct Section {
   std::vector<Item> rules;  // rule: lines
 };
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 std::vector<std::string> words_of(std::string_view text) {
   std::vector<std::string> words;
   std::istringstream in{std::string(text)};
@@ -81,9 +77,7 @@ std::vector<std::string> words_of(std::string_view text) {
 
 class FllReader {
  public:
-  FllReader(std::string_view text, std::string source) : source_(std::move(source)) {
-    split(text);
-  }
+  FllReader(std::string_view text, std::string source) : source_(std::move(source)) { split(text); }
 
   Value read();
 
@@ -153,11 +147,9 @@ void FllReader::split(std::string_view text) {
           "lock-previous", "lock-valid"}},
         {"RuleBlock",
          {"description", "enabled", "conjunction", "disjunction", "implication", "activation"}}};
-    if (kKeys.at(s.kind).count(name) == 0)
-      fail(number, name, "is no key of " + s.kind + " here");
+    if (kKeys.at(s.kind).count(name) == 0) fail(number, name, "is no key of " + s.kind + " here");
     const auto [it, inserted] = s.keys.emplace(name, value);
-    if (!inserted)
-      fail(number, name, "repeats the key of line " + std::to_string(it->second.line));
+    if (!inserted) fail(number, name, "repeats the key of line " + std::to_string(it->second.line));
   }
 }
 
@@ -189,8 +181,8 @@ std::optional<V> FllReader::method(const Section &s, const std::string &name,
   const auto w = words_of(e->value);
   const auto v = ours_of(table, w.front(), false);
   if (!v)
-    fail(e->line, name, w.front() + " has no counterpart here (" + spellings_of(table) +
-                            " convert)");
+    fail(e->line, name,
+         w.front() + " has no counterpart here (" + spellings_of(table) + " convert)");
   return v;
 }
 
@@ -208,7 +200,8 @@ std::vector<PlainTerm> FllReader::terms(const Section &s, std::size_t inputs,
     for (std::size_t k = 2; k < w.size(); ++k) {
       const auto v = parse_real(w[k]);
       if (!v) {
-        if (!is_known_shape(w[1])) fail(e.line, item, "the term type " + w[1] + " has no counterpart here");
+        if (!is_known_shape(w[1]))
+          fail(e.line, item, "the term type " + w[1] + " has no counterpart here");
         fail(e.line, item, "\"" + w[k] + "\" is not a number");
       }
       numbers.push_back(*v);
@@ -263,9 +256,11 @@ Value FllReader::read() {
         fail(key(*o, "aggregation")->line, item,
              "aggregation differs from that of " + first->name.value + " (one per system here)");
     } else {
-      if (a) fail(key(*o, "aggregation")->line, item, "a Takagi-Sugeno output aggregates nothing here");
+      if (a)
+        fail(key(*o, "aggregation")->line, item, "a Takagi-Sugeno output aggregates nothing here");
       if (flag(*o, "lock-range", false))
-        fail(key(*o, "lock-range")->line, item, "clipping a Takagi-Sugeno output has no counterpart here");
+        fail(key(*o, "lock-range")->line, item,
+             "clipping a Takagi-Sugeno output has no counterpart here");
     }
   }
 
@@ -314,8 +309,8 @@ Value FllReader::read() {
   };
   for (const Section *in : inputs) s.inputs.push_back(variable(*in, TermRole::Input));
   for (const Section *out : outputs)
-    s.outputs.push_back(variable(
-        *out, s.mamdani ? TermRole::MamdaniOutput : TermRole::TakagiSugenoOutput));
+    s.outputs.push_back(
+        variable(*out, s.mamdani ? TermRole::MamdaniOutput : TermRole::TakagiSugenoOutput));
 
   std::size_t rule_count = 0;
   for (const Section *b : blocks) rule_count += b->rules.size();
@@ -325,11 +320,7 @@ Value FllReader::read() {
     for (const Item &e : b->rules) {
       const std::string item = "rule " + std::to_string(s.rules.size() + 1);
       try {
-        PlainRule r = parse_rule_statement(e.value, s);
-        if (s.mamdani && r.weight != 1)
-          fail(e.line, item, "weight " + format_real(r.weight) +
-                                 ": a Mamdani rule has no weight here (only 1 converts)");
-        s.rules.push_back(std::move(r));
+        s.rules.push_back(parse_rule_statement(e.value, s));
       } catch (const RuleRefusal &refusal) {
         fail(e.line, item, refusal.what());
       }
@@ -338,14 +329,6 @@ Value FllReader::read() {
 }
 
 // ---- Writing ----------------------------------------------------------------
-
-template <class V>
-std::string_view spelled(std::span<const Spelling<V>> table, V value, const std::string &source,
-                         const std::string &field, std::string_view ours) {
-  const auto t = theirs_of(table, value);
-  if (!t) throw FormatError(source, 0, field, "\"" + std::string(ours) + "\" has no FLL counterpart");
-  return *t;
-}
 
 }  // namespace
 
@@ -360,12 +343,15 @@ Value read_system_fll(const std::string &path) {
 std::string write_system_fll(const Value &system, std::string_view fallback_name,
                              const std::string &source_name) {
   const PlainSystem s = plain_system_of(system, source_name, "FLL", fallback_name);
-  const auto conjunction = spelled<TNormClass>(kConjunctions, s.tnorm, source_name, "TNorm",
-                                               name_of(operators::kTNormNames, s.tnorm));
-  const auto disjunction = spelled<SNormClass>(kDisjunctions, s.snorm, source_name, "SNorm",
-                                               name_of(operators::kSNormNames, s.snorm));
-  const auto defuzzifier = spelled<defuzz::Method>(kDefuzzifiers, s.defuzz, source_name,
-                                                   "defuzzMethod", "");
+  const auto conjunction =
+      written_spelling<TNormClass>(kConjunctions, s.tnorm, name_of(operators::kTNormNames, s.tnorm),
+                                   "FLL", source_name, "TNorm");
+  const auto disjunction =
+      written_spelling<SNormClass>(kDisjunctions, s.snorm, name_of(operators::kSNormNames, s.snorm),
+                                   "FLL", source_name, "SNorm");
+  const auto defuzzifier = written_spelling<defuzz::Method>(
+      kDefuzzifiers, s.defuzz, name_of(defuzz::kSystemMethodNames, s.defuzz), "FLL", source_name,
+      "defuzzMethod");
   // The engine's name runs to the end of its line; a comment would cut it.
   const std::string name =
       s.name.find_first_of("#\r\n") == std::string::npos && !s.name.empty() ? s.name : "system";
@@ -402,7 +388,9 @@ std::string write_system_fll(const Value &system, std::string_view fallback_name
         << "  lock-range: false\n";
     if (s.mamdani)
       out << "  aggregation: "
-          << spelled<fls::Aggregation>(kAggregations, s.aggregation, source_name, "AggMethod", "")
+          << written_spelling<fls::Aggregation>(kAggregations, s.aggregation,
+                                                name_of(fls::kAggregationNames, s.aggregation),
+                                                "FLL", source_name, "AggMethod")
           << "\n  defuzzifier: " << defuzzifier << " " << kWrittenResolution << "\n";
     else
       out << "  aggregation: none\n  defuzzifier: " << defuzzifier << " TakagiSugeno\n";
@@ -415,9 +403,11 @@ std::string write_system_fll(const Value &system, std::string_view fallback_name
       << "  conjunction: " << conjunction << "\n"
       << "  disjunction: " << disjunction << "\n"
       << "  implication: "
-      << (s.mamdani ? spelled<fls::Implication>(kImplications, s.implication, source_name,
-                                                "ImpMethod", "")
-                    : std::string_view("none"))
+      << (s.mamdani
+              ? written_spelling<fls::Implication>(kImplications, s.implication,
+                                                   name_of(fls::kImplicationNames, s.implication),
+                                                   "FLL", source_name, "ImpMethod")
+              : std::string_view("none"))
       << "\n  activation: General\n";
   for (const PlainRule &r : s.rules) out << "  rule: " << rule_statement(r, s) << "\n";
   return out.str();

@@ -64,8 +64,9 @@ void check_shared_meaning(MfType t, std::span<const double> p) {
   switch (t) {
     case MfType::Gbellmf:
       if (p[2] < 0)
-        throw TermRefusal("a bell with a negative exponent has no counterpart (it turns upside "
-                          "down there and grades 0 here)");
+        throw TermRefusal(
+            "a bell with a negative exponent has no counterpart (it turns upside "
+            "down there and grades 0 here)");
       break;
     case MfType::Smf:
     case MfType::Zmf:
@@ -74,8 +75,9 @@ void check_shared_meaning(MfType t, std::span<const double> p) {
       break;
     case MfType::Pimf:
       if (!(p[0] < p[1]) || !(p[2] < p[3]))
-        throw TermRefusal("pimf with a >= b or c >= d has steps at a or d there and at the "
-                          "midpoints here");
+        throw TermRefusal(
+            "pimf with a >= b or c >= d has steps at a or d there and at the "
+            "midpoints here");
       break;
     default: break;
   }
@@ -88,14 +90,15 @@ void check_role(MfType t, TermRole role) {
   if (role == TermRole::TakagiSugenoOutput && !function)
     throw TermRefusal(ours(t) + " in a Takagi-Sugeno output (only constant and linear)");
   if (role == TermRole::MamdaniOutput && t == MfType::Linear)
-    throw TermRefusal("linear in a Mamdani output is graded by the inputs there and by the "
-                      "output point here");
+    throw TermRefusal(
+        "linear in a Mamdani output is graded by the inputs there and by the "
+        "output point here");
 }
 
 ShapeTerm trapezoid_term(std::array<double, 4> p, bool triangle,
                          std::optional<std::array<double, 2>> range) {
-  const bool vertical = p[0] == p[1] || p[2] == p[3] || !std::isfinite(p[1]) ||
-                        !std::isfinite(p[2]);
+  const bool vertical =
+      p[0] == p[1] || p[2] == p[3] || !std::isfinite(p[1]) || !std::isfinite(p[2]);
   if (!vertical) {
     if (triangle) return {MfType::Trimf, {p[0], p[1], p[3]}};
     return {MfType::Trapmf, {p.begin(), p.end()}};
@@ -125,9 +128,8 @@ bool is_known_shape(std::string_view shape) {
   return false;
 }
 
-ShapeTerm term_of_words(std::string_view shape, std::span<const double> numbers,
-                        std::size_t inputs, std::optional<std::array<double, 2>> range,
-                        TermRole role) {
+ShapeTerm term_of_words(std::string_view shape, std::span<const double> numbers, std::size_t inputs,
+                        std::optional<std::array<double, 2>> range, TermRole role) {
   const ShapeSpelling *spelling = nullptr;
   for (const auto &s : kShapeSpellings)
     if (s.theirs == shape) spelling = &s;
@@ -185,8 +187,9 @@ ShapeTerm term_of_points(std::span<const std::array<double, 2>> points,
   if (ys == Ys{0, 1, 1, 0}) return trapezoid_term({xs[0], xs[1], xs[2], xs[3]}, false, range);
   if (ys == Ys{1, 0}) return trapezoid_term({-INFINITY, -INFINITY, xs[0], xs[1]}, false, range);
   if (ys == Ys{0, 1}) return trapezoid_term({xs[0], xs[1], INFINITY, INFINITY}, false, range);
-  throw TermRefusal("the points form no triangle or trapezoid (grades 0 and 1 only, one peak "
-                    "or plateau)");
+  throw TermRefusal(
+      "the points form no triangle or trapezoid (grades 0 and 1 only, one peak "
+      "or plateau)");
 }
 
 }  // namespace ovrin::formats

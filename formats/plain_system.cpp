@@ -9,6 +9,7 @@
 
 #include "formats/format_error.h"
 #include "formats/number_text.h"
+#include "formats/plain_text.h"
 #include "foundation/name_match.h"
 
 namespace ovrin::formats {
@@ -21,14 +22,8 @@ namespace {
 // variable list: a name equal to one of them (in any case) would be read as
 // the keyword.
 constexpr std::array<std::string_view, 13> kKeywords{
-    "if", "is", "and", "or", "then", "with", "not", "any", "very", "somewhat", "seldom",
-    "extremely", "end_var"};
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char &c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+    "if",  "is",   "and",      "or",     "then",      "with",   "not",
+    "any", "very", "somewhat", "seldom", "extremely", "end_var"};
 
 class TypedListReader {
  public:
@@ -169,8 +164,7 @@ PlainSystem plain_system_of(const Value &system, const std::string &source,
   if (defuzz::is_mamdani_method(s.defuzz) != s.mamdani)
     r.fail("defuzzMethod", "does not fit the system's type");
 
-  const std::string name =
-      r.optional_text(system, "name", "").value_or(std::string(fallback_name));
+  const std::string name = r.optional_text(system, "name", "").value_or(std::string(fallback_name));
   s.name = name;
 
   const Value &inputs = r.field(system, "input", "");
@@ -211,8 +205,8 @@ PlainSystem plain_system_of(const Value &system, const std::string &source,
       const PlainVariable &v = is_input ? s.inputs[static_cast<std::size_t>(c)]
                                         : s.outputs[static_cast<std::size_t>(c - nin)];
       const auto entry = truncated_entry(value(c));
-      if (!entry || std::abs(static_cast<std::int64_t>(*entry)) >
-                        static_cast<std::int64_t>(v.terms.size()))
+      if (!entry ||
+          std::abs(static_cast<std::int64_t>(*entry)) > static_cast<std::int64_t>(v.terms.size()))
         r.fail(at(c), format_real(value(c)) + " is not a term of " + v.name);
       (is_input ? pr.antecedents : pr.consequents).push_back(*entry);
     }
@@ -223,9 +217,10 @@ PlainSystem plain_system_of(const Value &system, const std::string &source,
     pr.connective = *connective;
     pr.weight = value(nin + nout + 1);
     if (s.mamdani && pr.weight != 1)
-      r.fail(at(nin + nout + 1), "weight " + format_real(pr.weight) + ": a Mamdani rule takes no "
-                                 "weight here, and " + std::string(language) +
-                                 " readers would apply it");
+      r.fail(at(nin + nout + 1), "weight " + format_real(pr.weight) +
+                                     ": a Mamdani rule takes no "
+                                     "weight here, and " +
+                                     std::string(language) + " readers would apply it");
     if (std::all_of(pr.antecedents.begin(), pr.antecedents.end(), [](int a) { return a == 0; }))
       r.fail("rule(" + std::to_string(k + 1) + ", 1)",
              std::string(language) + " has no rule without a premise");
@@ -277,8 +272,8 @@ Value typed_list_of(const PlainSystem &s) {
   std::vector<std::pair<std::string, Value>> fields{
       {"name", Value::string(s.name)},
       {"type", Value::string(std::string(
-                   name_of(fls::kSystemTypeNames, s.mamdani ? fls::SystemType::Mamdani
-                                                            : fls::SystemType::TakagiSugeno)))},
+                   name_of(fls::kSystemTypeNames,
+                           s.mamdani ? fls::SystemType::Mamdani : fls::SystemType::TakagiSugeno)))},
       {"SNorm", Value::string(std::string(name_of(operators::kSNormNames, s.snorm)))},
       {"TNorm", Value::string(std::string(name_of(operators::kTNormNames, s.tnorm)))},
       {"Comp", Value::string(std::string(
@@ -293,8 +288,8 @@ Value typed_list_of(const PlainSystem &s) {
                       Value::string(std::string(name_of(defuzz::kSystemMethodNames, s.defuzz))));
   fields.emplace_back("input", variables(s.inputs));
   fields.emplace_back("output", variables(s.outputs));
-  fields.emplace_back("rule", Value::real(static_cast<int>(nrules), static_cast<int>(cols),
-                                          std::move(matrix)));
+  fields.emplace_back(
+      "rule", Value::real(static_cast<int>(nrules), static_cast<int>(cols), std::move(matrix)));
   return Value::typed_list("fls", std::move(fields));
 }
 

@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "formats/number_text.h"
+#include "formats/plain_text.h"
 
 namespace ovrin::formats {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char &c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::vector<std::string_view> words_of(std::string_view text) {
   std::vector<std::string_view> words;
@@ -77,6 +72,10 @@ class RuleParser {
         if (!v) throw RuleRefusal("the weight " + std::string(number) + " is not a number");
         r.weight = *v;
         if (!at_end()) throw RuleRefusal("text after the weight");
+        // fuzzylite scales a rule by its weight; our Mamdani rules take none.
+        if (s_.mamdani && r.weight != 1)
+          throw RuleRefusal("weight " + std::string(number) +
+                            ": a Mamdani rule has no weight here (only 1 converts)");
         break;
       }
       if (w != "and") throw RuleRefusal("expected and or with, found " + w);
@@ -149,25 +148,24 @@ PlainRule parse_rule_statement(std::string_view text, const PlainSystem &system)
 }
 
 std::string rule_statement(const PlainRule &rule, const PlainSystem &s) {
-  const auto kw = [](const char *w) { return std::string(w); };
   std::string premise;
   for (std::size_t i = 0; i < rule.antecedents.size(); ++i) {
     const int k = rule.antecedents[i];
     if (k == 0) continue;
-    if (!premise.empty()) premise += " " + kw(rule.connective == 0 ? "or" : "and") + " ";
-    premise += s.inputs[i].name + " " + kw("is") + " " + (k < 0 ? kw("not") + " " : "") +
+    if (!premise.empty()) premise += rule.connective == 0 ? " or " : " and ";
+    premise += s.inputs[i].name + " is " + (k < 0 ? "not " : "") +
                s.inputs[i].terms[static_cast<std::size_t>(std::abs(k) - 1)].name;
   }
   std::string conclusion;
   for (std::size_t o = 0; o < rule.consequents.size(); ++o) {
     const int k = rule.consequents[o];
     if (k == 0) continue;
-    if (!conclusion.empty()) conclusion += " " + kw("and") + " ";
-    conclusion += s.outputs[o].name + " " + kw("is") + " " +
-                  s.outputs[o].terms[static_cast<std::size_t>(k - 1)].name;
+    if (!conclusion.empty()) conclusion += " and ";
+    conclusion +=
+        s.outputs[o].name + " is " + s.outputs[o].terms[static_cast<std::size_t>(k - 1)].name;
   }
-  std::string text = kw("if") + " " + premise + " " + kw("then") + " " + conclusion;
-  if (rule.weight != 1) text += " " + kw("with") + " " + format_real(rule.weight);
+  std::string text = "if " + premise + " then " + conclusion;
+  if (rule.weight != 1) text += " with " + format_real(rule.weight);
   return text;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/format_error.h"
+
 namespace ovrin::formats {
 
 template <class V>
@@ -48,6 +50,20 @@ std::string spellings_of(std::span<const Spelling<V>> table) {
   std::string s;
   for (const auto &e : table) s += (s.empty() ? "" : ", ") + std::string(e.theirs);
   return s;
+}
+
+// The spelling a writer writes for `value`; FormatError naming `source` and
+// `field` when the format has none.
+template <class V>
+std::string_view written_spelling(std::span<const Spelling<V>> table, V value,
+                                  std::string_view ours, std::string_view language,
+                                  const std::string &source, const std::string &field) {
+  const auto t = theirs_of(table, value);
+  if (!t)
+    throw FormatError(source, 0, field,
+                      "\"" + std::string(ours) + "\" has no " + std::string(language) +
+                          " counterpart");
+  return *t;
 }
 
 }  // namespace ovrin::formats

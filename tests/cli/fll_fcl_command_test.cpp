@@ -44,8 +44,9 @@ TEST(CliFllFcl, WhatTheFormatCannotSayIsRefusedNamingIt) {
   const std::string out = temp_path("yager.fcl");
   const CommandResult r = ovrin({"convert", yager, out});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot be written as FCL: field \"TNorm\": \"yager\" has no FCL counterpart"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("cannot be written as FCL: field \"TNorm\": \"yager\" has no FCL counterpart"),
+      std::string::npos)
       << r.err;
   EXPECT_FALSE(exists(out));
   const std::string bad = write_file("bad.fll",
@@ -54,8 +55,10 @@ TEST(CliFllFcl, WhatTheFormatCannotSayIsRefusedNamingIt) {
                                      "  defuzzifier: Centroid 100\n");
   const CommandResult c = ovrin({"check", bad});
   EXPECT_EQ(c.status, 1);
-  EXPECT_NE(c.err.find("bad.fll:3: field \"term a of x\": the term type Rectangle has no counterpart here"),
-            std::string::npos)
+  EXPECT_NE(
+      c.err.find(
+          "bad.fll:3: field \"term a of x\": the term type Rectangle has no counterpart here"),
+      std::string::npos)
       << c.err;
 }
 

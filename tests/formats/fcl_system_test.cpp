@@ -2,13 +2,14 @@
 // without ';', ACCU in either block, ranges from points), point lists as
 // triangles, trapezoids and shoulders (graded as the points say), the round
 // trip of the example systems, and the refusals with their line and item.
+#include "formats/fcl_system.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "formats/fcl_system.h"
 #include "formats/format_error.h"
 #include "formats/fuzzylite_terms.h"
 #include "formats/json_system.h"
@@ -22,46 +23,47 @@ using host::Value;
 using ovrin::testing::call;
 
 const std::vector<std::string> kFixture{
-    "(* a controller in the standard's style,",              // 1
-    "   over two lines *)",                                  // 2
-    "FUNCTION_BLOCK fixture",                                // 3
-    "VAR_INPUT",                                             // 4
-    "  x : REAL;",                                           // 5
-    "  y : real;",                                           // 6
-    "END_VAR",                                               // 7
-    "VAR_OUTPUT",                                            // 8
-    "  z : REAL;",                                           // 9
-    "END_VAR",                                               // 10
-    "FUZZIFY x",                                             // 11
-    "  TERM low := (0, 1) (4, 0);",                          // 12
-    "  TERM mid := (2, 0) (5, 1) (8, 0);",                   // 13
-    "  TERM high := (6, 0) (9, 1) (10, 1);",                 // 14
-    "  RANGE := (0 .. 10);",                                 // 15
-    "END_FUZZIFY",                                           // 16
-    "FUZZIFY y",                                             // 17
-    "  TERM g := Gaussian 0 1;",                             // 18
-    "END_FUZZIFY",                                           // 19
-    "DEFUZZIFY z",                                           // 20
-    "  TERM small := (0,0) (0.25,1) (0.5,0);",               // 21
-    "  TERM large := (0.5,0) (0.75,1) (1,0);",               // 22
-    "  METHOD : COG;",                                       // 23
-    "  DEFAULT := 0;",                                       // 24
-    "END_DEFUZZIFY",                                         // 25
-    "RULEBLOCK first",                                       // 26
-    "  AND : PROD;",                                         // 27
-    "  OR : ASUM;",                                          // 28
-    "  ACT : MIN;",                                          // 29
-    "  ACCU : MAX;",                                         // 30
+    "(* a controller in the standard's style,",                // 1
+    "   over two lines *)",                                    // 2
+    "FUNCTION_BLOCK fixture",                                  // 3
+    "VAR_INPUT",                                               // 4
+    "  x : REAL;",                                             // 5
+    "  y : real;",                                             // 6
+    "END_VAR",                                                 // 7
+    "VAR_OUTPUT",                                              // 8
+    "  z : REAL;",                                             // 9
+    "END_VAR",                                                 // 10
+    "FUZZIFY x",                                               // 11
+    "  TERM low := (0, 1) (4, 0);",                            // 12
+    "  TERM mid := (2, 0) (5, 1) (8, 0);",                     // 13
+    "  TERM high := (6, 0) (9, 1) (10, 1);",                   // 14
+    "  RANGE := (0 .. 10);",                                   // 15
+    "END_FUZZIFY",                                             // 16
+    "FUZZIFY y",                                               // 17
+    "  TERM g := Gaussian 0 1;",                               // 18
+    "END_FUZZIFY",                                             // 19
+    "DEFUZZIFY z",                                             // 20
+    "  TERM small := (0,0) (0.25,1) (0.5,0);",                 // 21
+    "  TERM large := (0.5,0) (0.75,1) (1,0);",                 // 22
+    "  METHOD : COG;",                                         // 23
+    "  DEFAULT := 0;",                                         // 24
+    "END_DEFUZZIFY",                                           // 25
+    "RULEBLOCK first",                                         // 26
+    "  AND : PROD;",                                           // 27
+    "  OR : ASUM;",                                            // 28
+    "  ACT : MIN;",                                            // 29
+    "  ACCU : MAX;",                                           // 30
     "  RULE 1 : IF x IS low AND y IS NOT g THEN z IS small;",  // 31
-    "  rule 2: if x is mid or y is g then z is large",       // 32
-    "  RULE 3 : IF x IS high THEN z IS large WITH 1.0;",     // 33
-    "END_RULEBLOCK",                                         // 34
-    "END_FUNCTION_BLOCK // done",                            // 35
+    "  rule 2: if x is mid or y is g then z is large",         // 32
+    "  RULE 3 : IF x IS high THEN z IS large WITH 1.0;",       // 33
+    "END_RULEBLOCK",                                           // 34
+    "END_FUNCTION_BLOCK // done",                              // 35
 };
 
 std::string fixture_with(std::size_t line = 0, const std::string &text = "") {
   std::string s;
-  for (std::size_t k = 0; k < kFixture.size(); ++k) s += (k + 1 == line ? text : kFixture[k]) + "\n";
+  for (std::size_t k = 0; k < kFixture.size(); ++k)
+    s += (k + 1 == line ? text : kFixture[k]) + "\n";
   return s;
 }
 
@@ -122,8 +124,10 @@ TEST(FclSystem, PointListsGradeAsTheirLines) {
       double line = c.points.front()[1];
       for (std::size_t k = 1; k < c.points.size(); ++k) {
         const auto &p = c.points[k - 1], &q = c.points[k];
-        if (x >= q[0]) line = q[1];
-        else if (x > p[0]) line = p[1] + (q[1] - p[1]) * (x - p[0]) / (q[0] - p[0]);
+        if (x >= q[0])
+          line = q[1];
+        else if (x > p[0])
+          line = p[1] + (q[1] - p[1]) * (x - p[0]) / (q[0] - p[0]);
         if (x < q[0]) break;
       }
       const auto r = call("mfeval", {Value::scalar(x), Value::string(c.type), Value::row(t.par)});
@@ -169,8 +173,10 @@ TEST(FclSystem, RefusesWhatHasNoCounterpart) {
       {21, "  TERM small := 0.25;", 21, "TERM small of z", "a singleton outside a COGS"},
       {6, "  y : INT;", 6, "y", "type INT has no counterpart"},
       {24, "  COLOUR := red;", 24, "COLOUR", "is not a statement of DEFUZZIFY"},
-      {31, "  RULE 1 : IF x IS low THEN z IS small WITH 0.5;", 31, "RULE 1", "a Mamdani rule has no weight"},
-      {32, "  rule 2: if x is mid and y is g or x is low then z is large", 32, "RULE 2", "mixing and and or"},
+      {31, "  RULE 1 : IF x IS low THEN z IS small WITH 0.5;", 31, "RULE 1",
+       "a Mamdani rule has no weight"},
+      {32, "  rule 2: if x is mid and y is g or x is low then z is large", 32, "RULE 2",
+       "mixing and and or"},
       {20, "DEFUZZIFY w", 20, "DEFUZZIFY w", "is no VAR_OUTPUT"},
       {35, "", 34, "", "END_FUNCTION_BLOCK is missing"},
       {29, "  ACT : MIN; ACCU : MAX;", 29, "ACT", "MIN; ACCU : MAX has no counterpart"},

@@ -2,13 +2,14 @@
 // derived by hand from fuzzylite's formulas), the round trip of the example
 // systems, and the refusal of what has no counterpart, naming the line and
 // the item (reading) or the field (writing).
+#include "formats/fll_system.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "formats/fll_system.h"
 #include "formats/format_error.h"
 #include "formats/json_system.h"
 #include "formats/number_text.h"
@@ -21,38 +22,39 @@ using host::Value;
 using ovrin::testing::call;
 
 const std::vector<std::string> kFixture{
-    "Engine: fixture",                                  // 1
-    "InputVariable: x",                                 // 2
-    "  enabled: true",                                  // 3
-    "  range: 0 10",                                    // 4
-    "  lock-range: false",                              // 5
-    "  term: low Triangle 0 0 5",                       // 6
-    "  term: mid Gaussian 5 1.5",                       // 7
-    "InputVariable: y  # a comment",                    // 8
-    "  range: -1 1",                                    // 9
-    "  term: bell Bell 0 0.5 2",                        // 10
-    "  term: s SigmoidDifference -0.5 4 8 0.5",         // 11
-    "OutputVariable: z",                                // 12
-    "  range: 0 1",                                     // 13
-    "  aggregation: AlgebraicSum",                      // 14
-    "  defuzzifier: Centroid 100",                      // 15
-    "  default: nan",                                   // 16
-    "  lock-previous: false",                           // 17
-    "  term: up SShape 0.2 0.8",                        // 18
-    "  term: flat Trapezoid 0 0.25 0.75 1",             // 19
-    "RuleBlock: rules",                                 // 20
-    "  conjunction: AlgebraicProduct",                  // 21
-    "  disjunction: Maximum",                           // 22
-    "  implication: AlgebraicProduct",                  // 23
-    "  activation: General",                            // 24
+    "Engine: fixture",                                     // 1
+    "InputVariable: x",                                    // 2
+    "  enabled: true",                                     // 3
+    "  range: 0 10",                                       // 4
+    "  lock-range: false",                                 // 5
+    "  term: low Triangle 0 0 5",                          // 6
+    "  term: mid Gaussian 5 1.5",                          // 7
+    "InputVariable: y  # a comment",                       // 8
+    "  range: -1 1",                                       // 9
+    "  term: bell Bell 0 0.5 2",                           // 10
+    "  term: s SigmoidDifference -0.5 4 8 0.5",            // 11
+    "OutputVariable: z",                                   // 12
+    "  range: 0 1",                                        // 13
+    "  aggregation: AlgebraicSum",                         // 14
+    "  defuzzifier: Centroid 100",                         // 15
+    "  default: nan",                                      // 16
+    "  lock-previous: false",                              // 17
+    "  term: up SShape 0.2 0.8",                           // 18
+    "  term: flat Trapezoid 0 0.25 0.75 1",                // 19
+    "RuleBlock: rules",                                    // 20
+    "  conjunction: AlgebraicProduct",                     // 21
+    "  disjunction: Maximum",                              // 22
+    "  implication: AlgebraicProduct",                     // 23
+    "  activation: General",                               // 24
     "  rule: if x is low and y is not bell then z is up",  // 25
-    "  rule: if x is mid or y is s then z is flat",     // 26
-    "  rule: if y is bell then z is up",                // 27
+    "  rule: if x is mid or y is s then z is flat",        // 26
+    "  rule: if y is bell then z is up",                   // 27
 };
 
 std::string fixture_with(std::size_t line = 0, const std::string &text = "") {
   std::string s;
-  for (std::size_t k = 0; k < kFixture.size(); ++k) s += (k + 1 == line ? text : kFixture[k]) + "\n";
+  for (std::size_t k = 0; k < kFixture.size(); ++k)
+    s += (k + 1 == line ? text : kFixture[k]) + "\n";
   return s;
 }
 
@@ -88,10 +90,13 @@ TEST(FllSystem, ConvertedTermsGradeAsFuzzyliteDefinesThem) {
   };
   const double sigmoid_difference = 1 / (1 + std::exp(-2.0)) - 1 / (1 + std::exp(4.0));
   const Case cases[] = {
-      {"input", 1, 0, 1},          {"input", 1, 2.5, 0.5},  {"input", 1, 10, 0},
+      {"input", 1, 0, 1},
+      {"input", 1, 2.5, 0.5},
+      {"input", 1, 10, 0},
       {"input", 2, 6.5, std::exp(-0.5)},  // exp(-(x-c)^2 / (2 sd^2)), x - c = sd
       {"input", 3, 0.5, 0.5},             // 1 / (1 + |(x-c)/w|^(2 slope))
-      {"input", 3, 0.25, 1 / 1.0625},     {"input", 4, 0, sigmoid_difference},
+      {"input", 3, 0.25, 1 / 1.0625},
+      {"input", 4, 0, sigmoid_difference},
   };
   for (const Case &c : cases) {
     const auto &vars = system.field(c.variable)->items();
@@ -108,7 +113,8 @@ TEST(FllSystem, ConvertedTermsGradeAsFuzzyliteDefinesThem) {
     ASSERT_NE(mf, nullptr);
     const auto r = call("mfeval", {Value::scalar(c.x), *mf->field("type"), *mf->field("par")});
     ASSERT_TRUE(r.ok());
-    EXPECT_NEAR(r.output(0).reals()[0], c.grade, 1e-15) << mf->field("name")->texts()[0] << " at " << c.x;
+    EXPECT_NEAR(r.output(0).reals()[0], c.grade, 1e-15)
+        << mf->field("name")->texts()[0] << " at " << c.x;
   }
 }
 
@@ -120,9 +126,9 @@ TEST(FllSystem, ExampleSystemsGoThereAndBack) {
     const std::string text = write_system_fll(original, "unused");
     const Value back = parse_system_fll(text, "back.fll");
     EXPECT_EQ(write_system_fll(back, "unused"), text);
-    const Value x = Value::real(3, static_cast<int>(original.field("input")->items().size()),
-                                std::vector<double>(
-                                    3 * original.field("input")->items().size(), 0.3));
+    const Value x =
+        Value::real(3, static_cast<int>(original.field("input")->items().size()),
+                    std::vector<double>(3 * original.field("input")->items().size(), 0.3));
     const auto a = call("evalfls", {x, original});
     const auto b = call("evalfls", {x, back});
     ASSERT_TRUE(a.ok() && b.ok());
@@ -139,15 +145,18 @@ TEST(FllSystem, RefusesOnReadingWhatHasNoCounterpart) {
     const char *message;
   };
   const Case cases[] = {
-      {6, "  term: low Rectangle 0 5", "term low of x", "the term type Rectangle has no counterpart"},
-      {6, "  term: low Triangle 2 2 5", "term low of x", "vertical side inside the variable's range"},
+      {6, "  term: low Rectangle 0 5", "term low of x",
+       "the term type Rectangle has no counterpart"},
+      {6, "  term: low Triangle 2 2 5", "term low of x",
+       "vertical side inside the variable's range"},
       {7, "  term: mid Gaussian 5 1.5 0.5", "term mid of x", "a height other than 1"},
       {7, "  term: mid Gaussian 5", "term mid of x", "Gaussian takes 2 numbers, 1 given"},
       {10, "  term: bell Bell 0 0.5 -2", "term bell of y", "negative exponent"},
       {18, "  term: up SShape 0.8 0.2", "term up of z", "a step at a there"},
       {18, "  term: up Linear 1 2 3", "term up of z", "linear in a Mamdani output"},
       {25, "  rule: if x is very low then z is up", "rule 1", "the hedge very"},
-      {25, "  rule: if x is low and y is bell or y is s then z is up", "rule 1", "mixing and and or"},
+      {25, "  rule: if x is low and y is bell or y is s then z is up", "rule 1",
+       "mixing and and or"},
       {25, "  rule: if (x is low) then z is up", "rule 1", "parentheses"},
       {25, "  rule: if x is low then z is not up", "rule 1", "a consequent with not"},
       {25, "  rule: if x is low and x is mid then z is up", "rule 1", "x appears twice"},
@@ -181,7 +190,10 @@ TEST(FllSystem, RefusesOnReadingWhatHasNoCounterpart) {
 TEST(FllSystem, RefusesOnWritingWhatHasNoCounterpart) {
   const Value good = parse_system_fll(fixture_with(), "fixture.fll");
   auto mf_of = [](Value &s, const char *kind, int v, int k) -> Value & {
-    return s.field(kind)->items()[static_cast<std::size_t>(v)].field("mf")->items()[static_cast<std::size_t>(k)];
+    return s.field(kind)
+        ->items()[static_cast<std::size_t>(v)]
+        .field("mf")
+        ->items()[static_cast<std::size_t>(k)];
   };
   auto with_rule = [](Value s, int row, int col, double v) {
     Value &rule = *s.field("rule");
@@ -228,7 +240,8 @@ TEST(FllSystem, RefusesOnWritingWhatHasNoCounterpart) {
   }
   cases.push_back({with_rule(good, 0, 4, 0.5), "rule(1, 5)", "a Mamdani rule takes no weight"});
   cases.push_back({with_rule(good, 0, 2, -1), "rule(1, 3)", "a negated consequent"});
-  cases.push_back({with_rule(with_rule(good, 2, 1, 0), 2, 0, 0), "rule(3, 1)", "no rule without a premise"});
+  cases.push_back(
+      {with_rule(with_rule(good, 2, 1, 0), 2, 0, 0), "rule(3, 1)", "no rule without a premise"});
   cases.push_back({with_rule(good, 1, 3, 2), "rule(2, 4)", "connective 2 has no FLL counterpart"});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.field);
@@ -249,8 +262,9 @@ TEST(FllSystem, RefusesATooLargeRuleMatrixBeforeBuildingIt) {
   std::string text = "Engine: big\n";
   for (int i = 1; i <= 4100; ++i)
     text += "InputVariable: v" + std::to_string(i) + "\n  term: a Triangle 0 1 2\n";
-  text += "OutputVariable: z\n  range: 0 1\n  aggregation: Maximum\n  defuzzifier: Centroid 9\n"
-          "  term: b Triangle 0 0.5 1\nRuleBlock: r\n  implication: Minimum\n";
+  text +=
+      "OutputVariable: z\n  range: 0 1\n  aggregation: Maximum\n  defuzzifier: Centroid 9\n"
+      "  term: b Triangle 0 0.5 1\nRuleBlock: r\n  implication: Minimum\n";
   const int block_line = 2 * 4100 + 7;
   for (int r = 0; r < 4100; ++r) text += "  rule: if v1 is a then z is b\n";
   try {

@@ -50,7 +50,8 @@ Value named(Value system) {
     for (Value &v : system.field(kind)->items()) {
       v.set_field("name", Value::string("v" + std::to_string(++count)));
       int k = 0;
-      for (Value &m : v.field("mf")->items()) m.set_field("name", Value::string("t" + std::to_string(++k)));
+      for (Value &m : v.field("mf")->items())
+        m.set_field("name", Value::string("t" + std::to_string(++k)));
     }
   return system;
 }
@@ -86,16 +87,16 @@ void align(fl::Engine &engine, int points) {
   }
 }
 
-::testing::AssertionResult agree(const std::vector<double> &ours,
-                                 const std::vector<double> &theirs, int rows) {
+::testing::AssertionResult agree(const std::vector<double> &ours, const std::vector<double> &theirs,
+                                 int rows) {
   for (std::size_t k = 0; k < ours.size(); ++k) {
     const double a = ours[k], b = theirs[k];
     if (std::fabs(a - b) <= kTolerance * std::max(1.0, std::fabs(b))) continue;
     char text[128];
     std::snprintf(text, sizeof text, "ours %.17g, fuzzylite %.17g", a, b);
-    return ::testing::AssertionFailure() << "sample " << k % static_cast<std::size_t>(rows) + 1
-                                         << ", output " << k / static_cast<std::size_t>(rows) + 1
-                                         << ": " << text;
+    return ::testing::AssertionFailure()
+           << "sample " << k % static_cast<std::size_t>(rows) + 1 << ", output "
+           << k / static_cast<std::size_t>(rows) + 1 << ": " << text;
   }
   return ::testing::AssertionSuccess();
 }
@@ -148,7 +149,8 @@ std::vector<Case> with_each_method(std::vector<Case> all) {
 
 TEST_F(FuzzyliteFiles, FuzzyliteReadsWhatWeWrite) {
   for (const Language &language : languages())
-    for (const Case &c : language.name == std::string("FLL") ? with_each_method(cases()) : cases()) {
+    for (const Case &c :
+         language.name == std::string("FLL") ? with_each_method(cases()) : cases()) {
       SCOPED_TRACE(std::string(language.name) + ", " + c.label);
       const std::string text = language.write(c.system);
       std::unique_ptr<fl::Engine> engine;
