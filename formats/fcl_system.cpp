@@ -140,7 +140,12 @@ void FclReader::split(std::string_view text) {
 void FclReader::statement(std::string_view line, int number) {
   const auto [word, rest] = first_word(line);
   const std::string key = upper(word);
+  if (line.find(';') != std::string_view::npos)
+    fail(number, key, "holds two statements (one per line here)");
   if (closed_) fail(number, key, "after END_FUNCTION_BLOCK");
+  const bool bare = key == "END_FUNCTION_BLOCK" || key == "VAR_INPUT" || key == "VAR_OUTPUT" ||
+                    key.starts_with("END_");
+  if (bare && !rest.empty()) fail(number, key, "holds two statements (one per line here)");
   if (key == "FUNCTION_BLOCK") {
     if (opened_) fail(number, key, "a second function block has no counterpart here");
     opened_ = true;

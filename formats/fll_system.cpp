@@ -126,6 +126,8 @@ void FllReader::split(std::string_view text) {
         fail(number, name, "the engine must come first, once");
       if (name != "Engine" && name != "RuleBlock" && value.value.empty())
         fail(number, name, "needs a name");
+      if (name.ends_with("Variable") && value.value.find_first_of(" \t") != std::string::npos)
+        fail(number, name, "a name of several words (\"" + value.value + "\")");
       sections_.push_back(Section{name, value, {}, {}, {}});
       continue;
     }

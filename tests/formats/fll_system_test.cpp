@@ -172,6 +172,7 @@ TEST(FllSystem, RefusesOnReadingWhatHasNoCounterpart) {
       {4, "  range: 0 ten", "range", "expected two numbers"},
       {17, "  default: 0", "default", "repeats the key of line 16"},
       {12, "OutputVariable: x", "OutputVariable x", "names two variables"},
+      {12, "OutputVariable: z z", "OutputVariable", "a name of several words"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
