@@ -440,7 +440,8 @@ Value FclReader::read() {
     for (const Item &e : b->rules) {
       const std::string item = "RULE " + std::to_string(s.rules.size() + 1);
       try {
-        s.rules.push_back(parse_rule_statement(e.text, s));
+        s.rules.push_back(parse_rule_statement(
+            e.text, s, {conjunction.has_value(), disjunction.has_value()}));
       } catch (const RuleRefusal &refusal) {
         fail(e.line, item, refusal.what());
       }

@@ -322,7 +322,8 @@ Value FllReader::read() {
     for (const Item &e : b->rules) {
       const std::string item = "rule " + std::to_string(s.rules.size() + 1);
       try {
-        s.rules.push_back(parse_rule_statement(e.value, s));
+        s.rules.push_back(parse_rule_statement(
+            e.value, s, {conjunction.has_value(), disjunction.has_value()}));
       } catch (const RuleRefusal &refusal) {
         fail(e.line, item, refusal.what());
       }

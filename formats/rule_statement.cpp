@@ -1,5 +1,6 @@
 #include "formats/rule_statement.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -143,8 +144,16 @@ class RuleParser {
 
 }  // namespace
 
-PlainRule parse_rule_statement(std::string_view text, const PlainSystem &system) {
-  return RuleParser(text, system).parse();
+PlainRule parse_rule_statement(std::string_view text, const PlainSystem &system,
+                               GivenOperators given) {
+  PlainRule r = RuleParser(text, system).parse();
+  const auto tested = std::count_if(r.antecedents.begin(), r.antecedents.end(),
+                                    [](int k) { return k != 0; });
+  if (tested > 1 && r.connective == 1 && !given.conjunction)
+    throw RuleRefusal("a rule joined by and, but no conjunction is given");
+  if (tested > 1 && r.connective == 0 && !given.disjunction)
+    throw RuleRefusal("a rule joined by or, but no disjunction is given");
+  return r;
 }
 
 std::string rule_statement(const PlainRule &rule, const PlainSystem &s) {

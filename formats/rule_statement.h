@@ -23,8 +23,16 @@ struct RuleRefusal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether the file gave the operators that join propositions: a rule
+// joined by and needs a conjunction, one joined by or a disjunction.
+struct GivenOperators {
+  bool conjunction = true;
+  bool disjunction = true;
+};
+
 // `text` starts at "if". Throws RuleRefusal.
-PlainRule parse_rule_statement(std::string_view text, const PlainSystem &system);
+PlainRule parse_rule_statement(std::string_view text, const PlainSystem &system,
+                               GivenOperators given = {});
 
 // The rule's text, keywords in lower case (fuzzylite's FCL reader reads no
 // other, and FCL's keywords take any case); "with W" only when W is not 1.

@@ -179,6 +179,7 @@ TEST(FclSystem, RefusesWhatHasNoCounterpart) {
        "mixing and and or"},
       {20, "DEFUZZIFY w", 20, "DEFUZZIFY w", "is no VAR_OUTPUT"},
       {35, "", 34, "", "END_FUNCTION_BLOCK is missing"},
+      {27, "", 31, "RULE 1", "joined by and, but no conjunction is given"},
       {29, "  ACT : MIN; ACCU : MAX;", 29, "ACT", "holds two statements"},
       {7, "END_VAR VAR_OUTPUT", 7, "END_VAR", "holds two statements"},
   };
