@@ -3,7 +3,7 @@
 // written from the host typed list that the library takes.
 //
 // Terms go through fuzzylite_terms.h (Gaussian widths through sqrt(2), the
-// bell's slope halved, sigmoid parameters reordered), rules through
+// bell exponent twice its slope, sigmoid parameters reordered), rules through
 // rule_statement.h, methods through the tables of fll_system.cpp. An
 // imported system keeps each output's range; evalfls samples it at its own
 // resolution from the lower to the upper bound, where fuzzylite samples the
@@ -13,7 +13,8 @@
 //
 // Refused, with the file, line and item: what has no counterpart (a term
 // type, a hedge, an activation other than General, a conjunction,
-// disjunction, implication, aggregation or defuzzifier outside the tables),
+// disjunction, implication, aggregation or defuzzifier outside the tables,
+// Bisector and MeanOfMaximum included: fuzzylite computes them otherwise),
 // outputs that differ in aggregation or defuzzifier (ours are per system),
 // rule blocks that differ in their operators, a Mamdani rule weight other
 // than 1 (fuzzylite scales the rule by it, our Mamdani rules take none), a
