@@ -60,11 +60,11 @@ const std::vector<Command> &commands() {
        "norm's parameter) are judged when the system is evaluated, as in Scilab.\n",
        {},
        &run_check},
-      {"convert", "ovrin convert INPUT OUTPUT [--to json|fis]",
-       "Converts a system between JSON and FIS, by the files' extensions (or --to; OUTPUT - is\n"
-       "standard output). The system must be accepted by flsencode first. FIS parameter\n"
-       "conventions are converted (gaussmf, gauss2mf, gbellmf, method names); what FIS cannot\n"
-       "express is refused with a message naming it.\n",
+      {"convert", "ovrin convert INPUT OUTPUT [--to json|fis|fll|fcl]",
+       "Converts a system between JSON, FIS, FLL and FCL, by the files' extensions (or --to;\n"
+       "OUTPUT - is standard output). The system must be accepted by flsencode first.\n"
+       "Parameter conventions are converted (gaussmf, gauss2mf, gbellmf, method names); what\n"
+       "the target format cannot express is refused with a message naming it.\n",
        {{"--to", "", true}},
        &run_convert},
       {"plot", "ovrin plot SYSTEM [-o FILE.svg] [--points N] [--grid N] [--resolution R[,R...]]",
@@ -93,9 +93,9 @@ std::string general_help() {
   std::string s =
       "usage: ovrin COMMAND [ARGUMENTS]\n"
       "\n"
-      "Runs fuzzy logic systems stored in JSON (.json) or FIS (.fis) files through the\n"
-      "library's own host functions (flsencode, evalfls, mfeval) on the embedded host, so the\n"
-      "results and messages are those a Scilab user gets.\n"
+      "Runs fuzzy logic systems stored in JSON (.json), FIS (.fis), FLL (.fll) or FCL (.fcl)\n"
+      "files through the library's own host functions (flsencode, evalfls, mfeval) on the\n"
+      "embedded host, so the results and messages are those a Scilab user gets.\n"
       "\n"
       "commands:\n";
   for (const auto &c : commands()) {

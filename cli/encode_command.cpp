@@ -74,12 +74,13 @@ Output run_convert(const Arguments &args, Context &ctx) {
   std::optional<SystemFormat> format;
   if (const auto name = args.value("--to")) {
     format = format_by_name(*name);
-    if (!format) throw UsageError("--to takes json or fis, not \"" + *name + "\"");
+    if (!format) throw UsageError("--to takes json, fis, fll or fcl, not \"" + *name + "\"");
   } else if (to == "-") {
-    throw UsageError("writing to standard output needs --to json or --to fis");
+    throw UsageError("writing to standard output needs --to json, fis, fll or fcl");
   } else {
     format = format_of_path(to);
-    if (!format) throw UsageError("cannot tell the format of \"" + to + "\": use --to json or --to fis");
+    if (!format)
+      throw UsageError("cannot tell the format of \"" + to + "\": use --to json, fis, fll or fcl");
   }
   const Value system = load_system(from);
   // Only a system that the library accepts is written.
@@ -90,8 +91,7 @@ Output run_convert(const Arguments &args, Context &ctx) {
     out.text = system_text(system, *format, stem_of(to == "-" ? from : to));
   } catch (const formats::FormatError &e) {
     // The writers name the field; the file is the one being converted.
-    throw FileError(from + ": cannot be written as " +
-                    (*format == SystemFormat::Fis ? "FIS" : "JSON") + ": " +
+    throw FileError(from + ": cannot be written as " + format_label(*format) + ": " +
                     (e.field().empty() ? "" : "field \"" + e.field() + "\": ") + reason_of(e));
   }
   return out;

@@ -1,4 +1,4 @@
-// System files: JSON (.json) and FIS (.fis), read into the host typed list
+// System files: JSON (.json), FIS (.fis), FLL (.fll) and FCL (.fcl), read into the host typed list
 // that the library takes and written back from it.
 #ifndef OVRIN_CLI_SYSTEM_FILE_H
 #define OVRIN_CLI_SYSTEM_FILE_H
@@ -14,6 +14,7 @@ namespace ovrin::cli {
 // Reading (description/system_files.h): the command reads what a C caller
 // of ovrin_system_from_file reads.
 using description::format_by_name;
+using description::format_label;
 using description::format_of_path;
 using description::load_system;
 using description::SystemFormat;

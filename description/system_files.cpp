@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "formats/fcl_system.h"
 #include "formats/fis_system.h"
+#include "formats/fll_system.h"
 #include "formats/format_error.h"
 #include "formats/json_system.h"
 #include "formats/text_file.h"
@@ -22,7 +24,19 @@ std::optional<SystemFormat> format_by_name(const std::string &name) {
   const std::string n = lower(name);
   if (n == "json") return SystemFormat::Json;
   if (n == "fis") return SystemFormat::Fis;
+  if (n == "fll") return SystemFormat::Fll;
+  if (n == "fcl") return SystemFormat::Fcl;
   return std::nullopt;
+}
+
+std::string format_label(SystemFormat format) {
+  switch (format) {
+    case SystemFormat::Json: return "JSON";
+    case SystemFormat::Fis: return "FIS";
+    case SystemFormat::Fll: return "FLL";
+    case SystemFormat::Fcl: return "FCL";
+  }
+  return "";
 }
 
 std::optional<SystemFormat> format_of_path(const std::string &path) {
@@ -43,11 +57,21 @@ host::Value load_system(const std::string &path) {
     if (first != std::string::npos && (text[first] == '[' || text[first] == '%' ||
                                        text[first] == '#'))
       format = SystemFormat::Fis;
+    if (first != std::string::npos && text.compare(first, 7, "Engine:") == 0)
+      format = SystemFormat::Fll;
+    if (first != std::string::npos && lower(text.substr(first, 14)) == "function_block")
+      format = SystemFormat::Fcl;
   }
   if (!format)
-    throw formats::FormatError(path, 0, "", "neither a JSON (.json) nor a FIS (.fis) system file");
-  return *format == SystemFormat::Json ? formats::parse_system_json(text, path)
-                                       : formats::parse_system_fis(text, path);
+    throw formats::FormatError(
+        path, 0, "", "neither a JSON (.json), FIS (.fis), FLL (.fll) nor an FCL (.fcl) system file");
+  switch (*format) {
+    case SystemFormat::Json: return formats::parse_system_json(text, path);
+    case SystemFormat::Fis: return formats::parse_system_fis(text, path);
+    case SystemFormat::Fll: return formats::parse_system_fll(text, path);
+    case SystemFormat::Fcl: return formats::parse_system_fcl(text, path);
+  }
+  return {};
 }
 
 }  // namespace ovrin::description

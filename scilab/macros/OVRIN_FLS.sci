@@ -1,7 +1,7 @@
 // Simulator block: a whole fuzzy system, evaluated on its input vector (one
 // sample of the system's inputs) at every step; one output per system
-// output. Dialog: the system file (.json or .fis), read with fls_read and
-// packed into the block's integer and real parameters by
+// output. Dialog: the system file (.json, .fis, .fll or .fcl), read with
+// fls_read and packed into the block's integer and real parameters by
 // fls_block_parameters. With no file the block is not configured and the
 // simulation stops with "Please choose a fls structure from a file.".
 function [x, y, typ] = OVRIN_FLS(job, arg1, arg2)

@@ -3,8 +3,8 @@
 // System files:
 //   fls = fls_read(path [, format])
 //   fls_write(fls, path [, format])
-// format is "json" or "fis"; without it the file's extension decides (.fis
-// is FIS, anything else JSON). The typed list is the one the library reads,
+// format is "json", "fis", "fll" or "fcl"; without it the file's extension
+// decides (.fis, .fll, .fcl; anything else JSON). The typed list is the one the library reads,
 // so fls_read's result goes straight to evalfls or flsencode.
 //
 // Simulator blocks:
@@ -29,13 +29,17 @@
 #if defined(OVRIN_SCILAB_WITH_FIS)
 #include "formats/fis_system.h"
 #endif
+#if defined(OVRIN_SCILAB_WITH_FLL_FCL)
+#include "formats/fcl_system.h"
+#include "formats/fll_system.h"
+#endif
 
 namespace ovrin::bridge {
 namespace {
 
 using host::Value;
 
-enum class FileFormat { Json, Fis };
+enum class FileFormat { Json, Fis, Fll, Fcl };
 
 BridgeOutcome failure(std::string_view fname, const std::string &text) {
   return {{}, std::string(fname) + ": " + text};
@@ -79,18 +83,19 @@ bool choose_format(std::string_view fname, const std::vector<Value> &args, std::
     const auto dot = path.find_last_of('.');
     const auto slash = path.find_last_of('/');
     const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    name = has_extension && lower(path.substr(dot + 1)) == "fis" ? "fis" : "json";
+    const std::string extension = has_extension ? lower(path.substr(dot + 1)) : "";
+    name = extension == "fis" || extension == "fll" || extension == "fcl" ? extension : "json";
   }
   if (name == "json") {
     format = FileFormat::Json;
     return true;
   }
-  if (name == "fis") {
-    format = FileFormat::Fis;
+  if (name == "fis" || name == "fll" || name == "fcl") {
+    format = name == "fis" ? FileFormat::Fis : name == "fll" ? FileFormat::Fll : FileFormat::Fcl;
     return true;
   }
   error = std::string(fname) + ": Wrong value for input argument #" + std::to_string(k) +
-          ": \"json\" or \"fis\" expected.";
+          ": \"json\", \"fis\", \"fll\" or \"fcl\" expected.";
   return false;
 }
 
@@ -163,6 +168,15 @@ BridgeOutcome read_system(std::string_view fname, const std::vector<Value> &args
       return failure(fname, "FIS files are not supported by this build.");
 #endif
     }
+    if (format == FileFormat::Fll || format == FileFormat::Fcl) {
+#if defined(OVRIN_SCILAB_WITH_FLL_FCL)
+      return {{format == FileFormat::Fll ? formats::read_system_fll(*path)
+                                         : formats::read_system_fcl(*path)},
+              {}};
+#else
+      return failure(fname, "FLL and FCL files are not supported by this build.");
+#endif
+    }
     return {{formats::read_system_json(*path)}, {}};
   });
 }
@@ -191,6 +205,14 @@ BridgeOutcome write_system(std::string_view fname, const std::vector<Value> &arg
       text = formats::write_system_fis(args[0], system_name(args[0], *path), *path);
 #else
       return failure(fname, "FIS files are not supported by this build.");
+#endif
+    } else if (format == FileFormat::Fll || format == FileFormat::Fcl) {
+#if defined(OVRIN_SCILAB_WITH_FLL_FCL)
+      const std::string name = system_name(args[0], *path);
+      text = format == FileFormat::Fll ? formats::write_system_fll(args[0], name, *path)
+                                       : formats::write_system_fcl(args[0], name, *path);
+#else
+      return failure(fname, "FLL and FCL files are not supported by this build.");
 #endif
     } else {
       text = formats::write_system_json(args[0]);

@@ -1,7 +1,7 @@
 // The example systems read from their files in Scilab: evalfls gives the
 // embedded host's outputs and firing strengths bit for bit, and a system
-// written back out (JSON, and FIS where the system has a FIS form) reads
-// back to the same outputs.
+// written back out (JSON; FIS, FLL and FCL where the system has such a
+// form) reads back to the same outputs.
 ieee(2);
 exec(getenv("OVRIN_SCILAB_LOADER"), -1);
 exec(getenv("OVRIN_SCILAB_EXPECTED"), -1);
@@ -29,15 +29,17 @@ for i = 1:size(ovrin_examples)
         failures = failures + 1;
     end
 
-    copy = TMPDIR + "/example_copy.fis";
-    if execstr("fls_write(fls, copy)", "errcatch") == 0 then
-        back = evalfls(grid, fls_read(copy));
-        if or(abs(back - outputs) > 1e-12 * max(1, abs(outputs))) then
-            mprintf("FAIL %s: differs once written to FIS and read back\n", path);
-            failures = failures + 1;
+    for format = ["fis", "fll", "fcl"]
+        copy = TMPDIR + "/example_copy." + format;
+        if execstr("fls_write(fls, copy)", "errcatch") == 0 then
+            back = evalfls(grid, fls_read(copy));
+            if or(abs(back - outputs) > 1e-12 * max(1, abs(outputs))) then
+                mprintf("FAIL %s: differs once written to %s and read back\n", path, format);
+                failures = failures + 1;
+            end
+        else
+            mprintf("%s has no %s form: %s\n", path, format, lasterror());
         end
-    else
-        mprintf("%s has no FIS form: %s\n", path, lasterror());
     end
 end
 mprintf("%d example systems checked\n", size(ovrin_examples));
