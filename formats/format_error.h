@@ -1,5 +1,7 @@
 // A malformed system file: names the file, the line and the field. Readers
-// quote the file's own text in `what` through printable() (message_text.h).
+// quote the file's own text in `what` through printable() (message_text.h),
+// which also cuts a long quotation; the whole message is made safe once more
+// here, so that no reader can put a terminal's control bytes in one.
 #ifndef OVRIN_FORMATS_FORMAT_ERROR_H
 #define OVRIN_FORMATS_FORMAT_ERROR_H
 
@@ -12,6 +14,9 @@ namespace ovrin::formats {
 
 class FormatError : public std::runtime_error {
  public:
+  // A message longer than this (quotations included) is cut.
+  static constexpr std::size_t kLongestMessage = 4096;
+
   FormatError(std::string file, int line, std::string field, const std::string &what)
       : std::runtime_error(describe(file, line, field, what)),
         file_(std::move(file)),
@@ -29,7 +34,7 @@ class FormatError : public std::runtime_error {
     if (line > 0) s += ":" + std::to_string(line);
     // A field may be a key read from the file: quoted safe for a terminal.
     if (!field.empty()) s += ": field \"" + printable(field) + "\"";
-    return s + ": " + what;
+    return s + ": " + printable(what, kLongestMessage);
   }
 
   std::string file_;

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "formats/fcl_system.h"
+#include "formats/fll_system.h"
+#include "formats/format_error.h"
 #include "formats/message_text.h"
 #include "formats/utf8_text.h"
 
@@ -24,6 +27,24 @@ TEST(MessageText, EscapesWhatATerminalWouldActOnAndKeepsUtf8) {
       {std::string(100, 'x'), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
   };
   for (const Case &c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.shown;
+}
+
+// Whatever a reader quotes, its message holds no control byte.
+TEST(MessageText, EveryReadersMessagesAreSafeToShow) {
+  const std::string esc = "\x1b[2J";
+  const std::pair<std::string, host::Value (*)(std::string_view, const std::string &)> cases[] = {
+      {"Engine: e\nInputVariable: x\n  range: 0 " + esc + "\n", parse_system_fll},
+      {"FUNCTION_BLOCK f\nVAR_INPUT\n  x : " + esc + ";\nEND_VAR\n", parse_system_fcl},
+  };
+  for (const auto &[text, parse] : cases) {
+    try {
+      parse(text, "hostile");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const FormatError &e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
+    }
+  }
 }
 
 TEST(Utf8Text, ReplacesEveryByteThatStartsNoSequence) {
