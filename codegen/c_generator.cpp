@@ -50,8 +50,9 @@ class Generator {
 
   GeneratedCode run() {
     const std::string fire = fire_function();
+    // When every sample fails while firing the rules, no output is reached.
     std::string outputs;
-    for (std::int32_t o = 0; o < s_.nout; ++o)
+    for (std::int32_t o = 0; o < s_.nout && !firing_always_fails_; ++o)
       outputs += s_.takagi_sugeno() ? sugeno_output(o) : mamdani_output(o);
     GeneratedCode code;
     code.header = header();
@@ -235,6 +236,7 @@ class Generator {
       }
     }
     if (!stopped) body += "    return 0;\n";
+    firing_always_fails_ = stopped;
 
     std::string f =
         "/* The firing strength of every rule, in rule order: each tested input's grade\n"
@@ -242,6 +244,7 @@ class Generator {
         "   folded with the s-norm (connective 0, OR) or the t-norm (AND). */\n"
         "static int " + p_ + "_fire(const double *x, double *strength)\n{\n";
     if (uses_grades && s_.nin > 0) f += "    double g[" + num(s_.nin) + "];\n";
+    if (uses_grades && s_.nin > 0 && stopped) f += "    (void)g;\n";
     if (uses_code) f += "    int code;\n";
     f += "    (void)x;\n    (void)strength;\n";
     return f + body + "}\n\n";
@@ -499,6 +502,12 @@ class Generator {
     const std::string nr = num(s_.nrules > 0 ? s_.nrules : 1);
     std::string text = "int " + p_ + "(const double *inputs, double *outputs)\n{\n";
     text += "    double strength[" + nr + "];\n    int code = " + p_ + "_fire(inputs, strength);\n";
+    if (firing_always_fails_) {
+      // The strengths are never complete: nothing reads them.
+      return text + "    (void)outputs;\n    return code;\n}\n\n" + "int " + p_ +
+             "_firing(const double *inputs, double *strengths)\n{\n    double strength[" + nr +
+             "];\n    (void)strengths;\n    return " + p_ + "_fire(inputs, strength);\n}\n\n" + message_function();
+    }
     text += "    if (code != 0) return code;\n";
     if (s_.nout == 0) text += "    (void)outputs;\n";
     for (std::int32_t o = 0; o < s_.nout; ++o) {
@@ -516,7 +525,11 @@ class Generator {
     text += "    for (r = 0; r < " + num(s_.nrules) + "; ++r) strengths[r] = strength[r];\n";
     text += "    return 0;\n}\n\n";
 
-    text += "const char *" + p_ + "_message(int code)\n{\n    switch (code) {\n";
+    return text + message_function();
+  }
+
+  std::string message_function() const {
+    std::string text = "const char *" + p_ + "_message(int code)\n{\n    switch (code) {\n";
     text += "    case 0: return \"\";\n";
     for (const auto &entry : failure_table())
       text += "    case " + m_ + "_E_" + std::string(entry.suffix) + ": return " + c_string(entry.message) + ";\n";
@@ -596,6 +609,7 @@ class Generator {
   std::map<std::tuple<int, std::int32_t, std::int32_t, int>, std::string> names_;
   std::set<std::string> taken_;
   std::set<int> possible_;
+  bool firing_always_fails_ = false;
 };
 
 }  // namespace
