@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "c_generator.h"
 #include "compiled_batch.h"
@@ -234,6 +236,23 @@ Suite build_suite() {
                uniform_samples(rng, system, 200));
     }
   }
+  // The tipper with each operator parameter evalfls refuses once a rule uses it.
+  std::stringstream tipper;
+  tipper << std::ifstream(examples + "tipper.json").rdbuf();
+  for (const auto &[from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"\"Comp\": \"one\", \"CompPar\": 0", "\"Comp\": \"yager\", \"CompPar\": 0"},
+           {"\"Comp\": \"one\", \"CompPar\": 0", "\"Comp\": \"sugeno\", \"CompPar\": -1"},
+           {"\"TNorm\": \"min\", \"TNormPar\": 0", "\"TNorm\": \"dubois\", \"TNormPar\": 1.5"},
+           {"\"TNorm\": \"min\", \"TNormPar\": 0", "\"TNorm\": \"yager\", \"TNormPar\": -1"},
+           {"\"SNorm\": \"max\", \"SNormPar\": 0", "\"SNorm\": \"dubois\", \"SNormPar\": -0.5"},
+           {"\"SNorm\": \"max\", \"SNormPar\": 0", "\"SNorm\": \"yager\", \"SNormPar\": 0"}}) {
+    std::string text = tipper.str();
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("tipper.json changed: " + from);
+    text.replace(at, from.size(), to);
+    add_case(suite, host, "tipper with " + to, formats::parse_system_json(text, "tipper"), {11}, false,
+             samples_for(rng, {0, 0}, {10, 10}, {}, 4));
+  }
   int hand = 0;
   for (const char *json : kHandWritten) {
     const Value system = formats::parse_system_json(json, "hand-written");
@@ -345,6 +364,15 @@ TEST_P(GeneratedCodeTest, CompilesAndGivesEvalflsBitsAndFailures) {
         }
     }
   }
+  // Every code evalfls can reach occurs; a sum of grades in [0, 1] never
+  // makes the Einstein s-norm's denominator vanish.
+  std::set<int> met;
+  for (const Case &c : s.cases)
+    for (const Expected &e : c.expected) met.insert(e.code);
+  for (const auto &entry : failure_table())
+    if (entry.code != kEinsteinSNormPole) {
+      EXPECT_TRUE(met.count(entry.code)) << entry.suffix << " never met";
+    }
   // Both kinds of result must occur, or the comparison proves little.
   EXPECT_GT(failures, samples / 50);
   EXPECT_LT(failures, samples / 2);

@@ -91,8 +91,8 @@ std::string mf(const std::string &name, const std::string &type, const std::vect
 std::string norm(Draw &d, const char *key, const std::vector<std::string> &classes) {
   const std::string c = d.pick(classes);
   double p = 0;
-  if (c == "dubois") p = d.chance(0.05) ? 1.5 : (d.chance(0.35) ? 0.0 : d.real(0, 1));
-  if (c == "yager") p = d.chance(0.05) ? -1.0 : d.real(0.5, 3);
+  if (c == "dubois") p = d.chance(0.12) ? 1.5 : (d.chance(0.35) ? 0.0 : d.real(0, 1));
+  if (c == "yager") p = d.chance(0.12) ? -1.0 : d.real(0.5, 3);
   return "\"" + std::string(key) + "\": \"" + c + "\", \"" + key + "Par\": " + number(p) + ",\n";
 }
 
@@ -111,8 +111,8 @@ RandomSystem random_system(std::mt19937_64 &rng, int index) {
   j += norm(d, "TNorm", {"dubois", "yager", "dprod", "eprod", "aprod", "min"});
   const std::string comp = d.pick(std::vector<std::string>{"one", "yager", "sugeno"});
   double comp_par = 0;
-  if (comp == "yager") comp_par = d.chance(0.05) ? 0.0 : d.real(0.5, 3);
-  if (comp == "sugeno") comp_par = d.chance(0.05) ? -2.0 : d.real(-0.9, 3);
+  if (comp == "yager") comp_par = d.chance(0.12) ? 0.0 : d.real(0.5, 3);
+  if (comp == "sugeno") comp_par = d.chance(0.12) ? -2.0 : d.real(-0.9, 3);
   j += "\"Comp\": \"" + comp + "\", \"CompPar\": " + number(comp_par) + ",\n";
   if (sys.mamdani) {
     j += "\"ImpMethod\": \"" + d.pick(std::vector<std::string>{"min", "prod"}) + "\",\n";
