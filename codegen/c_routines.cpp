@@ -43,7 +43,7 @@ const std::vector<Routine> &shape_routines() {
   static const std::vector<Routine> routines{
       {"sigmoid", {},
        "static double @_sigmoid(double x, double slope, double crossover)\n{\n"
-       "    return 1.0 / (1.0 + exp(-slope * (x - crossover)));\n}\n"},
+       "    return 1.0 / (1.0 + @_exp(-slope * (x - crossover)));\n}\n"},
       {"s_curve", {},
        "static double @_s_curve(double x, double a, double b)\n{\n"
        "    const double mid = (a + b) * 0.5;\n"
@@ -79,12 +79,12 @@ const std::vector<Routine> &shape_routines() {
       {"gaussmf", {},
        "static double @_gaussmf(double v, const double *p)\n{\n"
        "    const double d = v - p[0];\n"
-       "    return exp(-(d * d) / (p[1] * p[1]));\n}\n"},
+       "    return @_exp(-(d * d) / (p[1] * p[1]));\n}\n"},
       {"gauss2mf", {},
        "static double @_gauss2mf(double v, const double *p)\n{\n"
        "    double left = 1.0, right = 1.0, t;\n"
-       "    if (v <= p[0]) {\n        t = v - p[0];\n        left = exp(-(t * t) / (p[1] * p[1]));\n    }\n"
-       "    if (v >= p[2]) {\n        t = v - p[2];\n        right = exp(-(t * t) / (p[3] * p[3]));\n    }\n"
+       "    if (v <= p[0]) {\n        t = v - p[0];\n        left = @_exp(-(t * t) / (p[1] * p[1]));\n    }\n"
+       "    if (v >= p[2]) {\n        t = v - p[2];\n        right = @_exp(-(t * t) / (p[3] * p[3]));\n    }\n"
        "    return left * right;\n}\n"},
       {"sigmf", {"sigmoid"},
        "static double @_sigmf(double v, const double *p)\n{\n"
@@ -99,7 +99,7 @@ const std::vector<Routine> &shape_routines() {
        "static double @_gbellmf(double v, const double *p)\n{\n"
        "    if (p[2] == 0) return 0.5;\n"
        "    if (p[2] < 0) return 0.0;\n"
-       "    return 1.0 / (1.0 + pow(fabs((v - p[0]) / p[1]), p[2]));\n}\n"},
+       "    return 1.0 / (1.0 + @_pow(fabs((v - p[0]) / p[1]), p[2]));\n}\n"},
       {"pimf", {"s_curve", "z_curve"},
        "static double @_pimf(double v, const double *p)\n{\n"
        "    return @_s_curve(v, p[0], p[1]) * @_z_curve(v, p[2], p[3]);\n}\n"},
@@ -130,9 +130,9 @@ std::string tnorm_text(int code, double parameter) {
              "static double @_tnorm(double a, double b)\n{\n"
              "    const double w = " + par + ";\n"
              "    const double inverse_w = 1.0 / w;\n"
-             "    const double pa = pow(1.0 - a, w);\n"
-             "    const double pb = pow(1.0 - b, w);\n"
-             "    const double r = pow(pa + pb, inverse_w);\n"
+             "    const double pa = @_pow(1.0 - a, w);\n"
+             "    const double pb = @_pow(1.0 - b, w);\n"
+             "    const double r = @_pow(pa + pb, inverse_w);\n"
              "    return 1.0 - (1.0 >= r ? r : 1.0);\n}\n";
     case TNormClass::Dprod:
       return "/* t-norm dprod (drastic product) */\n"
@@ -174,9 +174,9 @@ std::string snorm_text(int code, double parameter) {
              "static double @_snorm(double a, double b)\n{\n"
              "    const double w = " + par + ";\n"
              "    const double inverse_w = 1.0 / w;\n"
-             "    const double pa = pow(a, w);\n"
-             "    const double pb = pow(b, w);\n"
-             "    const double r = pow(pa + pb, inverse_w);\n"
+             "    const double pa = @_pow(a, w);\n"
+             "    const double pb = @_pow(b, w);\n"
+             "    const double r = @_pow(pa + pb, inverse_w);\n"
              "    return 1.0 >= r ? r : 1.0;\n}\n";
     case SNormClass::Dsum:
       return "/* s-norm dsum (drastic sum) */\n"
@@ -209,8 +209,8 @@ std::string complement_text(int code, double parameter) {
              "static double @_complement(double g)\n{\n"
              "    const double w = " + par + ";\n"
              "    const double inverse_w = 1.0 / w;\n"
-             "    const double t = pow(g, w);\n"
-             "    return pow(1.0 - t, inverse_w);\n}\n";
+             "    const double t = @_pow(g, w);\n"
+             "    return @_pow(1.0 - t, inverse_w);\n}\n";
     case ComplementClass::Sugeno:
       return "/* complement sugeno, lambda = CompPar: (1 - g) / (1 + lambda g) */\n"
              "static int @_complement(double g, double *out)\n{\n"
@@ -245,8 +245,32 @@ std::string RoutineSet::shape(int type) {
   return use(name);
 }
 
+constexpr std::string_view kOpaqueExp =
+    "/* exp and pow through a volatile function pointer: no compiler replaces a call whose\n"
+    "   arguments it knows (pow(x, 2.0) by x * x, exp of a constant by its own rounding),\n"
+    "   so the C library computes them, as it does for the library this code follows. */\n"
+    "static double @_exp(double x)\n{\n"
+    "    double (*volatile f)(double) = exp;\n    return f(x);\n}\n";
+constexpr std::string_view kOpaquePow =
+    "static double @_pow(double x, double y)\n{\n"
+    "    double (*volatile f)(double, double) = pow;\n    return f(x, y);\n}\n";
+
 std::string RoutineSet::text(const std::array<int, 7> &codes,
                              const std::array<double, 3> &params) const {
+  std::string body = routine_text(codes, params);
+  std::string out;
+  const bool uses_exp = body.find(prefix_ + "_exp(") != std::string::npos;
+  const bool uses_pow = body.find(prefix_ + "_pow(") != std::string::npos;
+  if (uses_exp || uses_pow) {
+    std::string math = uses_exp ? std::string(kOpaqueExp) : std::string(kOpaqueExp.substr(0, kOpaqueExp.find("static")));
+    if (uses_pow) math += kOpaquePow;
+    out += with_prefix(math, prefix_) + "\n";
+  }
+  return out + body;
+}
+
+std::string RoutineSet::routine_text(const std::array<int, 7> &codes,
+                                     const std::array<double, 3> &params) const {
   std::string out;
   for (const auto &r : shape_routines())
     if (used_.count(std::string(r.name))) out += with_prefix(r.text, prefix_) + "\n";

@@ -35,6 +35,7 @@ class RoutineSet {
 
  private:
   std::string use(const std::string &routine);
+  std::string routine_text(const std::array<int, 7> &codes, const std::array<double, 3> &params) const;
 
   std::string prefix_;
   std::set<std::string> used_;

@@ -233,10 +233,11 @@ Suite build_suite() {
       if (tables && std::string(name) == "sugeno.json") continue;
       add_case(suite, host, std::string(name) + (tables ? " (tables)" : ""), system,
                std::vector<std::int32_t>(static_cast<std::size_t>(nout), tables ? 101 : 1001), tables,
-               uniform_samples(rng, system, 200));
+               uniform_samples(rng, system, tables ? 200 : 2000));
     }
   }
-  // The tipper with each operator parameter evalfls refuses once a rule uses it.
+  // The tipper with each parameter evalfls refuses once a rule uses it: of
+  // an operator, of an antecedent's shape, of a consequent's shape.
   std::stringstream tipper;
   tipper << std::ifstream(examples + "tipper.json").rdbuf();
   for (const auto &[from, to] : std::vector<std::pair<std::string, std::string>>{
@@ -245,7 +246,13 @@ Suite build_suite() {
            {"\"TNorm\": \"min\", \"TNormPar\": 0", "\"TNorm\": \"dubois\", \"TNormPar\": 1.5"},
            {"\"TNorm\": \"min\", \"TNormPar\": 0", "\"TNorm\": \"yager\", \"TNormPar\": -1"},
            {"\"SNorm\": \"max\", \"SNormPar\": 0", "\"SNorm\": \"dubois\", \"SNormPar\": -0.5"},
-           {"\"SNorm\": \"max\", \"SNormPar\": 0", "\"SNorm\": \"yager\", \"SNormPar\": 0"}}) {
+           {"\"SNorm\": \"max\", \"SNormPar\": 0", "\"SNorm\": \"yager\", \"SNormPar\": 0"},
+           {"\"trimf\", \"par\": [2, 5, 8]", "\"trimf\", \"par\": [5, 5, 8]"},
+           {"\"trimf\", \"par\": [2, 5, 8]", "\"trapmf\", \"par\": [2, 5, 4, 8]"},
+           {"\"trimf\", \"par\": [2, 5, 8]", "\"gaussmf\", \"par\": [5, 0]"},
+           {"\"trimf\", \"par\": [2, 5, 8]", "\"gauss2mf\", \"par\": [4, 1, 6, -0]"},
+           {"\"trimf\", \"par\": [2, 5, 8]", "\"gbellmf\", \"par\": [5, 0, 2]"},
+           {"\"trimf\", \"par\": [10, 15, 20]", "\"gbellmf\", \"par\": [15, 0, 2]"}}) {
     std::string text = tipper.str();
     const std::size_t at = text.find(from);
     if (at == std::string::npos) throw std::runtime_error("tipper.json changed: " + from);

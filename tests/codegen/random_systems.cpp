@@ -68,7 +68,9 @@ std::vector<double> shape_parameters(Draw &d, const std::string &type, double lo
   if (type == "psigmf" || type == "dsigmf")
     return {d.real(-4, 4) / w * 10, d.real(lo, hi), d.real(-4, 4) / w * 10, d.real(lo, hi)};
   if (type == "gbellmf") {
-    const double exponent = d.chance(0.1) ? d.pick(std::vector<double>{0.0, -1.0}) : d.real(0.5, 4);
+    // 2 is the usual exponent, and the one compilers like to turn into x * x.
+    const double exponent = d.chance(0.15) ? d.pick(std::vector<double>{0.0, -1.0, 1.0})
+                            : d.chance(0.4) ? 2.0 : d.real(0.5, 4);
     return {d.real(lo, hi), bad ? 0.0 : width(), exponent};
   }
   if (type == "pimf") {
@@ -92,7 +94,7 @@ std::string norm(Draw &d, const char *key, const std::vector<std::string> &class
   const std::string c = d.pick(classes);
   double p = 0;
   if (c == "dubois") p = d.chance(0.12) ? 1.5 : (d.chance(0.35) ? 0.0 : d.real(0, 1));
-  if (c == "yager") p = d.chance(0.12) ? -1.0 : d.real(0.5, 3);
+  if (c == "yager") p = d.chance(0.12) ? -1.0 : (d.chance(0.4) ? 2.0 : d.real(0.5, 3));
   return "\"" + std::string(key) + "\": \"" + c + "\", \"" + key + "Par\": " + number(p) + ",\n";
 }
 
@@ -111,7 +113,7 @@ RandomSystem random_system(std::mt19937_64 &rng, int index) {
   j += norm(d, "TNorm", {"dubois", "yager", "dprod", "eprod", "aprod", "min"});
   const std::string comp = d.pick(std::vector<std::string>{"one", "yager", "sugeno"});
   double comp_par = 0;
-  if (comp == "yager") comp_par = d.chance(0.12) ? 0.0 : d.real(0.5, 3);
+  if (comp == "yager") comp_par = d.chance(0.12) ? 0.0 : (d.chance(0.4) ? 2.0 : d.real(0.5, 3));
   if (comp == "sugeno") comp_par = d.chance(0.12) ? -2.0 : d.real(-0.9, 3);
   j += "\"Comp\": \"" + comp + "\", \"CompPar\": " + number(comp_par) + ",\n";
   if (sys.mamdani) {
