@@ -1,5 +1,6 @@
 #include "c_generator.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -384,24 +385,32 @@ class Generator {
 
     text += "static int " + fn + "(const double *strength, double *result)\n{\n";
     const std::string N = num(n);
-    const std::string call = "        z = " + point + "(k);\n        code = " + fn +
-                             "_grade(strength, k, z, &g);\n        if (code != 0) return code;\n";
+    std::string call = "        z = " + point + "(k);\n        code = " + fn +
+                       "_grade(strength, k, z, &g);\n        if (code != 0) return code;\n";
+    std::string first = "    z = " + point + "(0);\n    code = " + fn +
+                        "_grade(strength, 0, z, &g);\n    if (code != 0) return code;\n";
     if (fixed != kOk) {
       // Every point is graded first, for the failures that depend on it.
       text += "    double z, g;\n    long k;\n    int code;\n    (void)result;\n";
       text += "    for (k = 0; k < " + N + "; ++k) {\n" + call + "        (void)g;\n    }\n";
       return text + "    return " + fail_macro(fixed) + ";\n}\n\n";
     }
+    text += "    long k;\n    int code;\n";
+    if (tables) {
+      text += aggregated_set(o, n, fn, point);
+      call = "        z = " + point + "(k);\n        g = set[k];\n";
+      first = "    z = " + point + "(0);\n    g = set[0];\n";
+    }
     switch (s_.fls_codes[6]) {
       case 0:  // centroide
-        text += "    double weighted = 0.0, total = 0.0, z, g;\n    long k;\n    int code;\n";
+        text += "    double weighted = 0.0, total = 0.0, z, g;\n";
         text += "    for (k = 0; k < " + N + "; ++k) {\n" + call +
                 "        weighted += z * g;\n        total += g;\n    }\n";
         text += "    if (total == 0.0) return " + fail_macro(kTotalAreaZero) + ";\n";
         text += "    *result = weighted / total;\n    return 0;\n";
         break;
       case 1:  // bisector: the first point where the running sum reaches half the total
-        text += "    double total = 0.0, half, running = 0.0, z, g;\n    long k;\n    int code;\n";
+        text += "    double total = 0.0, half, running = 0.0, z, g;\n";
         text += "    for (k = 0; k < " + N + "; ++k) {\n" + call + "        total += g;\n    }\n";
         text += "    if (total == 0.0) return " + fail_macro(kTotalAreaZero) + ";\n";
         text += "    half = total * 0.5;\n";
@@ -411,9 +420,7 @@ class Generator {
         text += "    *result = " + point + "(" + num(n - 1) + ");\n    return 0;\n";
         break;
       case 2:  // mom
-        text += "    double sum, greatest, count = 1.0, z, g;\n    long k = 0;\n    int code;\n";
-        text += "    z = " + point + "(0);\n    code = " + fn +
-                "_grade(strength, 0, z, &g);\n    if (code != 0) return code;\n";
+        text += "    double sum, greatest, count = 1.0, z, g;\n" + first;
         text += "    sum = z;\n    greatest = g;\n";
         text += "    for (k = 1; k < " + N + "; ++k) {\n" + call +
                 "        if (g == greatest) {\n            sum += z;\n            count += 1.0;\n"
@@ -423,9 +430,7 @@ class Generator {
         break;
       default: {  // som, lom: the smallest or largest point of greatest grade
         const std::string prefer = s_.fls_codes[6] == 3 ? "z < chosen" : "z > chosen";
-        text += "    double chosen, greatest, z, g;\n    long k = 0;\n    int code;\n";
-        text += "    z = " + point + "(0);\n    code = " + fn +
-                "_grade(strength, 0, z, &g);\n    if (code != 0) return code;\n";
+        text += "    double chosen, greatest, z, g;\n" + first;
         text += "    chosen = z;\n    greatest = g;\n";
         text += "    for (k = 1; k < " + N + "; ++k) {\n" + call +
                 "        if (g == greatest) {\n            if (" + prefer + ") chosen = z;\n"
@@ -436,6 +441,72 @@ class Generator {
       }
     }
     return text + "}\n\n";
+  }
+
+  // Tables: the aggregated set of output o into `set`, before defuzzifying.
+  // While every strength lies in [0, 1] and every table in [0, 1], a grade of
+  // 0 implies 0 (or -0) and aggregating that changes no running grade (which
+  // stays finite, >= 0 and never -0), so each rule is applied only over the
+  // stretch of points where its table is not 0, and not at all at strength 0.
+  // Otherwise every point goes through the grade function.
+  std::string aggregated_set(std::int32_t o, std::int32_t n, const std::string &fn, const std::string &point) {
+    struct Stretch {
+      std::int32_t rule;
+      std::int64_t first, last;  // first > last: the table is 0 everywhere
+      std::string table;
+    };
+    std::vector<Stretch> stretches;
+    bool in_unit = true;
+    for (std::int32_t r = 0; r < s_.nrules; ++r) {
+      const std::int32_t entry = s_.rule_code(r, s_.nin + o);
+      if (entry == 0) continue;
+      const ConsequentTable *t = table_of(o, r);
+      Stretch st{r, static_cast<std::int64_t>(t->grades.size()), -1,
+                 names_.at({2 + (entry < 0 ? 1 : 0), o, term_of(true, o, r), type_code(entry)})};
+      for (std::size_t k = 0; k < t->grades.size(); ++k) {
+        const double g = t->grades[k];
+        if (!(g >= 0.0 && g <= 1.0)) in_unit = false;
+        if (g != 0.0) {
+          st.first = std::min<std::int64_t>(st.first, static_cast<std::int64_t>(k));
+          st.last = static_cast<std::int64_t>(k);
+        }
+      }
+      stretches.push_back(st);
+    }
+    std::string text = "    double set[" + num(n) + "];\n";
+    const std::string general = "        for (k = 0; k < " + num(n) + "; ++k) {\n            code = " + fn +
+                                "_grade(strength, k, " + point +
+                                "(k), &set[k]);\n            if (code != 0) return code;\n        }\n";
+    if (!in_unit || stretches.empty()) {
+      text += "    (void)code;\n" + general.substr(4);  // no fast path: one level less
+      return text;
+    }
+    text += "    double b;\n    (void)b;\n    if (";
+    for (std::size_t j = 0; j < stretches.size(); ++j) {
+      const std::string f = "strength[" + num(stretches[j].rule) + "]";
+      text += std::string(j ? "\n        && " : "") + "(" + f + " >= 0.0 && " + f + " <= 1.0)";
+    }
+    text += ") {\n        for (k = 0; k < " + num(n) + "; ++k) set[k] = 0.0;\n";
+    const int implication = s_.fls_codes[4];
+    const int aggregation = s_.fls_codes[5];
+    for (const Stretch &st : stretches) {
+      const std::string f = "strength[" + num(st.rule) + "]";
+      if (st.first > st.last) {
+        text += "        /* rule " + num(st.rule + 1) + ": its set is 0 at every point */\n";
+        continue;
+      }
+      text += "        /* rule " + num(st.rule + 1) + ": points " + num(st.first) + " to " + num(st.last) + " */\n";
+      text += "        if (" + f + " != 0.0) {\n            for (k = " + num(st.first) + "; k <= " +
+              num(st.last) + "; ++k) {\n                b = " + st.table + "[k];\n";
+      text += implication == 0 ? "                if (!(" + f + " >= b)) b = " + f + ";\n"
+                               : "                b = " + f + " * b;\n";
+      text += aggregation == 0   ? "                if (!(set[k] >= b)) set[k] = b;\n"
+              : aggregation == 1 ? "                set[k] = set[k] + b;\n"
+                                 : "                set[k] = (set[k] + b) - set[k] * b;\n";
+      text += "            }\n        }\n";
+    }
+    text += "    } else {\n" + general + "    }\n";
+    return text;
   }
 
   // ---- stage 2, Takagi-Sugeno ---------------------------------------------
