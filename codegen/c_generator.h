@@ -17,9 +17,10 @@ struct GeneratedCode {
   std::set<int> codes;  // the failure codes this system can return
 };
 
-// options.function must be a C identifier; the counts of `system` must match
-// its arrays, and options.resolution hold nout values of at least 1 for a
-// Mamdani system (the command checks both).
+// options.function must be a C identifier (the command checks it). Throws
+// std::invalid_argument when the arrays do not match the counts, a code is
+// not one flsencode writes, or a Mamdani system lacks a resolution of at
+// least 1 per output (or a table of that many grades per concluding rule).
 GeneratedCode generate_c(const CodegenSystem &system, const CodegenOptions &options);
 
 // The prefix of a generated file's macros: the function name upper-cased.

@@ -92,6 +92,8 @@ CodegenSystem codegen_system(const Value &description, const std::vector<Value> 
 std::vector<ConsequentTable> consequent_tables(const HostCall &call, const CodegenSystem &s,
                                                const std::vector<std::int32_t> &resolution) {
   std::vector<ConsequentTable> tables(static_cast<std::size_t>(std::int64_t{s.nout} * s.nrules));
+  if (s.fls_codes[3] < 0 || s.fls_codes[3] > 2 || resolution.size() < static_cast<std::size_t>(s.nout))
+    throw std::invalid_argument("codegen: no complement class or resolution for the tables");
   const auto complement_name = operators::kComplementNames[static_cast<std::size_t>(s.fls_codes[3])].name;
   for (std::int32_t o = 0; o < s.nout; ++o) {
     const std::int32_t n = resolution[static_cast<std::size_t>(o)];
@@ -103,6 +105,7 @@ std::vector<ConsequentTable> consequent_tables(const HostCall &call, const Codeg
       const std::int32_t entry = s.rule_code(r, s.nin + o);
       if (entry == 0) continue;
       const int type = entry < 0 ? -entry : entry;
+      if (type < 1 || type > 13) throw std::invalid_argument("codegen: no membership type " + std::to_string(type));
       const auto mf = static_cast<membership::MfType>(type);
       // A Mamdani linear consequent is a function of the point alone.
       const int count = mf == membership::MfType::Linear ? 2 : membership::parameter_count(mf, 0);
