@@ -104,8 +104,9 @@ std::vector<ConsequentTable> consequent_tables(const HostCall &call, const Codeg
     for (std::int32_t r = 0; r < s.nrules; ++r) {
       const std::int32_t entry = s.rule_code(r, s.nin + o);
       if (entry == 0) continue;
-      const int type = entry < 0 ? -entry : entry;
-      if (type < 1 || type > 13) throw std::invalid_argument("codegen: no membership type " + std::to_string(type));
+      const std::int64_t magnitude = entry < 0 ? -std::int64_t{entry} : entry;
+      if (magnitude > 13) throw std::invalid_argument("codegen: no membership type " + std::to_string(magnitude));
+      const int type = static_cast<int>(magnitude);
       const auto mf = static_cast<membership::MfType>(type);
       // A Mamdani linear consequent is a function of the point alone.
       const int count = mf == membership::MfType::Linear ? 2 : membership::parameter_count(mf, 0);
