@@ -1,7 +1,8 @@
 // Generated C code against evalfls: for the example systems and a seeded set
-// of random ones, the code compiled by gcc and clang as C99 and by g++ as
-// C++ returns, sample by sample, evalfls's bits (outputs and firing
-// strengths) or the code of evalfls's message.
+// of random ones, the code compiled by gcc and clang as C99, by g++ as C++
+// and by gcc with the address and undefined-behaviour sanitizers returns,
+// sample by sample, evalfls's bits (outputs and firing strengths) or the
+// code of evalfls's message.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -47,6 +48,9 @@ const std::vector<Compiler> &compilers() {
       {"gcc", "gcc -std=c99 -O2 -Wall -Wextra -pedantic -Werror -ffp-contract=off"},
       {"clang", "clang -std=c99 -O2 -Wall -Wextra -pedantic -Werror -ffp-contract=off"},
       {"gxx", "g++ -x c++ -std=c++17 -O2 -Wall -Wextra -pedantic -Werror -ffp-contract=off"},
+      // Every array index and arithmetic step checked while it runs.
+      {"gcc_sanitized", "gcc -std=c99 -O1 -Wall -Wextra -pedantic -Werror -ffp-contract=off "
+                        "-fsanitize=address,undefined -fno-sanitize-recover=all"},
   };
   return list;
 }
@@ -73,8 +77,6 @@ struct Suite {
   }
   std::string folder;
   std::vector<Case> cases;
-  std::map<std::string, std::string> compile_errors;               // by compiler
-  std::map<std::string, std::vector<std::vector<SampleResult>>> results;  // by compiler
 };
 
 // Samples inside and outside the input ranges, on the terms' breakpoints,
@@ -284,33 +286,27 @@ Suite build_suite() {
   for (const auto &c : suite.cases) batch.push_back(c.batch);
   write_text(suite.folder + "/batch.c", batch_program(batch));
   write_samples(suite.folder + "/samples.bin", batch);
-
-  // The compilers run side by side, each on the whole batch.
-  std::string script = "cd '" + suite.folder + "' || exit 1; ";
-  for (const auto &cc : compilers())
-    script += "( " + cc.command + " -o " + cc.name + ".exe batch.c -lm > " + cc.name + ".log 2>&1; echo $? > " +
-              cc.name + ".rc ) & ";
-  script += "wait";
-  if (std::system(script.c_str()) != 0) suite.compile_errors["all"] = "the compile script failed";
-  for (const auto &cc : compilers()) {
-    std::ifstream rc(suite.folder + "/" + cc.name + ".rc");
-    int status = -1;
-    rc >> status;
-    if (status != 0) {
-      std::stringstream log;
-      log << std::ifstream(suite.folder + "/" + cc.name + ".log").rdbuf();
-      suite.compile_errors[cc.name] = log.str().substr(0, 4000);
-      continue;
-    }
-    const std::string out = suite.folder + "/" + cc.name + ".out";
-    const std::string run = "'" + suite.folder + "/" + cc.name + ".exe' '" + suite.folder + "/samples.bin' '" + out + "'";
-    if (std::system(run.c_str()) != 0) {
-      suite.compile_errors[cc.name] = "the compiled program failed";
-      continue;
-    }
-    suite.results[cc.name] = read_results(out, batch);
-  }
   return suite;
+}
+
+// Compiles the batch with one compiler and runs it: per case, per sample,
+// what the generated code returned. Throws with the compiler's messages.
+// Each compiler is run by the test that needs it, so that the tests of the
+// different compilers can run side by side.
+std::vector<std::vector<SampleResult>> compiled_results(const Suite &suite, const Compiler &cc) {
+  std::vector<BatchCase> batch;
+  for (const auto &c : suite.cases) batch.push_back(c.batch);
+  const std::string base = suite.folder + "/" + cc.name;
+  const std::string build = "cd '" + suite.folder + "' && " + cc.command + " -o '" + base + ".exe' batch.c -lm > '" +
+                            base + ".log' 2>&1";
+  if (std::system(build.c_str()) != 0) {
+    std::stringstream log;
+    log << std::ifstream(base + ".log").rdbuf();
+    throw std::runtime_error(cc.name + " refused the generated code:\n" + log.str().substr(0, 4000));
+  }
+  const std::string run = "'" + base + ".exe' '" + suite.folder + "/samples.bin' '" + base + ".out'";
+  if (std::system(run.c_str()) != 0) throw std::runtime_error("the program built by " + cc.name + " failed");
+  return read_results(base + ".out", batch);
 }
 
 const Suite &suite() {
@@ -329,13 +325,18 @@ class GeneratedCodeTest : public ::testing::TestWithParam<Compiler> {};
 TEST_P(GeneratedCodeTest, CompilesAndGivesEvalflsBitsAndFailures) {
   const Suite &s = suite();
   const std::string &name = GetParam().name;
-  ASSERT_EQ(s.compile_errors.count(name), 0u) << s.compile_errors.at(name);
-  ASSERT_EQ(s.results.at(name).size(), s.cases.size()) << "the program's results are short";
+  std::vector<std::vector<SampleResult>> results;
+  try {
+    results = compiled_results(s, GetParam());
+  } catch (const std::exception &e) {
+    FAIL() << e.what();
+  }
+  ASSERT_EQ(results.size(), s.cases.size()) << "the program's results are short";
   int mismatches = 0;
   std::size_t samples = 0, failures = 0;
   for (std::size_t k = 0; k < s.cases.size() && mismatches < 5; ++k) {
     const Case &c = s.cases[k];
-    const auto &got = s.results.at(name)[k];
+    const auto &got = results[k];
     ASSERT_EQ(got.size(), c.expected.size());
     for (std::size_t i = 0; i < got.size() && mismatches < 5; ++i) {
       const Expected &e = c.expected[i];
