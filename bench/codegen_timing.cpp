@@ -155,8 +155,8 @@ int main(int argc, char **argv) {
       ovrin::codegen::CodegenOptions options;
       options.function = std::string(name) + (tables ? "_tables" : "_sets");
       options.resolution.assign(static_cast<std::size_t>(s.nout), kPoints);
-      if (tables)
-        options.tables = ovrin::codegen::consequent_tables(
+      options.constant_tables = tables;
+      options.tables = ovrin::codegen::consequent_tables(
             [](const std::string &f, std::vector<Value> args) {
               return ovrin::bench::embedded_host().call(f, std::move(args));
             },

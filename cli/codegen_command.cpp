@@ -77,11 +77,14 @@ Output run_codegen(const Arguments &args, Context &ctx) {
   options.resolution = resolution_of(args, ctx, system, s);
   const auto header_path = args.value("--header");
   if (header_path) options.header = base_name(*header_path);
-  if (args.flag("--tables") && !s.takagi_sugeno()) {
-    std::int64_t grades = 0;
-    for (const std::int32_t n : options.resolution) grades += std::int64_t{n} * s.nrules;
-    if (grades > kMaxTableGrades)
-      throw UsageError("--tables: more than " + std::to_string(kMaxTableGrades) + " grades");
+  // The library's grades of the consequent sets tell where each set is 0;
+  // --tables also writes them into the code.
+  options.constant_tables = args.flag("--tables") && !s.takagi_sugeno();
+  std::int64_t grades = 0;
+  for (const std::int32_t n : options.resolution) grades += std::int64_t{n} * s.nrules;
+  if (options.constant_tables && grades > kMaxTableGrades)
+    throw UsageError("--tables: more than " + std::to_string(kMaxTableGrades) + " grades");
+  if (!s.takagi_sugeno() && grades <= kMaxTableGrades) {
     options.tables = codegen::consequent_tables(
         [&](const std::string &name, std::vector<Value> call_args) {
           host::CallResult result;

@@ -269,7 +269,7 @@ class Generator {
     const std::int32_t n = points_of(o);
     const double lower = s_.output_ranges[static_cast<std::size_t>(o)];
     const double upper = s_.output_ranges[static_cast<std::size_t>(s_.nout + o)];
-    const bool tables = !o_.tables.empty();
+    const bool tables = o_.constant_tables && !o_.tables.empty();
     const int complement_class = s_.fls_codes[3];
     const int implication = s_.fls_codes[4];
     const int aggregation = s_.fls_codes[5];
@@ -298,6 +298,7 @@ class Generator {
     // The aggregated grade at one point: the concluding rules in order.
     std::string grade_body;
     bool any_rule = false;
+    std::map<std::int32_t, std::string> rule_grades;  // b := rule r's grade at point k (z)
     for (std::int32_t r = 0; r < last_rule && !(fixed != kOk && !grade_can_fail); ++r) {
       const std::int32_t entry = s_.rule_code(r, s_.nin + o);
       if (entry == 0) continue;
@@ -336,6 +337,7 @@ class Generator {
         }
       }
       any_rule = true;
+      rule_grades[r] = grade;
       const std::string f = "strength[" + num(r) + "]";
       grade_body += "    /* rule " + num(r + 1) + ": " +
                     comment_text(variable_name(true, o) + (entry < 0 ? " is not " : " is ") +
@@ -397,8 +399,8 @@ class Generator {
       return text + "    return " + fail_macro(fixed) + ";\n}\n\n";
     }
     text += "    long k;\n    int code;\n";
-    if (tables) {
-      text += aggregated_set(o, n, fn, point);
+    if (!o_.tables.empty() && known_grades(o)) {
+      text += aggregated_set(o, n, fn, point, rule_grades);
       call = "        z = " + point + "(k);\n        g = set[k];\n";
       first = "    z = " + point + "(0);\n    g = set[0];\n";
     }
@@ -450,11 +452,11 @@ class Generator {
   // stays finite, >= 0 and never -0), so each rule is applied only over the
   // stretch of points where its table is not 0, and not at all at strength 0.
   // Otherwise every point goes through the grade function.
-  std::string aggregated_set(std::int32_t o, std::int32_t n, const std::string &fn, const std::string &point) {
+  std::string aggregated_set(std::int32_t o, std::int32_t n, const std::string &fn, const std::string &point,
+                             const std::map<std::int32_t, std::string> &rule_grades) {
     struct Stretch {
       std::int32_t rule;
-      std::int64_t first, last;  // first > last: the table is 0 everywhere
-      std::string table;
+      std::int64_t first, last;  // first > last: the set is 0 everywhere
     };
     std::vector<Stretch> stretches;
     bool in_unit = true;
@@ -462,8 +464,7 @@ class Generator {
       const std::int32_t entry = s_.rule_code(r, s_.nin + o);
       if (entry == 0) continue;
       const ConsequentTable *t = table_of(o, r);
-      Stretch st{r, static_cast<std::int64_t>(t->grades.size()), -1,
-                 names_.at({2 + (entry < 0 ? 1 : 0), o, term_of(true, o, r), type_code(entry)})};
+      Stretch st{r, static_cast<std::int64_t>(t->grades.size()), -1};
       for (std::size_t k = 0; k < t->grades.size(); ++k) {
         const double g = t->grades[k];
         if (!(g >= 0.0 && g <= 1.0)) in_unit = false;
@@ -487,7 +488,9 @@ class Generator {
       const std::string f = "strength[" + num(stretches[j].rule) + "]";
       text += std::string(j ? "\n        && " : "") + "(" + f + " >= 0.0 && " + f + " <= 1.0)";
     }
-    text += ") {\n        for (k = 0; k < " + num(n) + "; ++k) set[k] = 0.0;\n";
+    text += ") {\n";
+    if (!o_.constant_tables) text += "        double z;\n        (void)z;\n";
+    text += "        for (k = 0; k < " + num(n) + "; ++k) set[k] = 0.0;\n";
     const int implication = s_.fls_codes[4];
     const int aggregation = s_.fls_codes[5];
     for (const Stretch &st : stretches) {
@@ -498,7 +501,10 @@ class Generator {
       }
       text += "        /* rule " + num(st.rule + 1) + ": points " + num(st.first) + " to " + num(st.last) + " */\n";
       text += "        if (" + f + " != 0.0) {\n            for (k = " + num(st.first) + "; k <= " +
-              num(st.last) + "; ++k) {\n                b = " + st.table + "[k];\n";
+              num(st.last) + "; ++k) {\n";
+      if (!o_.constant_tables) text += "                z = " + point + "(k);\n";
+      std::string grade = indented(indented(indented(rule_grades.at(st.rule))));
+      text += grade;
       text += implication == 0 ? "                if (!(" + f + " >= b)) b = " + f + ";\n"
                                : "                b = " + f + " * b;\n";
       text += aggregation == 0   ? "                if (!(set[k] >= b)) set[k] = b;\n"
@@ -508,6 +514,29 @@ class Generator {
     }
     text += "    } else {\n" + general + "    }\n";
     return text;
+  }
+
+  // Whether the library's grades of every set concluding on output o are at
+  // hand, without a failure (a fixed failure takes the per-point path).
+  bool known_grades(std::int32_t o) const {
+    for (std::int32_t r = 0; r < s_.nrules; ++r) {
+      if (s_.rule_code(r, s_.nin + o) == 0) continue;
+      const ConsequentTable *t = table_of(o, r);
+      if (t == nullptr || t->failure != 0) return false;
+    }
+    return true;
+  }
+
+  static std::string indented(const std::string &block) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < block.size()) {
+      const std::size_t end = block.find('\n', start);
+      out += "    " + block.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return out;
   }
 
   // ---- stage 2, Takagi-Sugeno ---------------------------------------------
@@ -618,7 +647,7 @@ class Generator {
       sets = "   Outputs sampled at";
       for (std::int32_t o = 0; o < s_.nout; ++o) sets += (o ? ", " : " ") + num(points_of(o));
       sets += std::string(" points; consequent sets ") +
-              (o_.tables.empty() ? "graded at run time" : "read from constant tables") + ".\n";
+              (o_.constant_tables ? "read from constant tables" : "graded at run time") + ".\n";
     }
     return "/* " + comment_text(p_) + ": the fuzzy system \"" + comment_text(s_.name) + "\" of " +
            comment_text(s_.source) + ".\n"
@@ -713,6 +742,7 @@ void check_input(const CodegenSystem &s, const CodegenOptions &o) {
     if (o.resolution.size() < static_cast<std::size_t>(s.nout)) fail("a resolution per output");
     for (std::size_t k = 0; k < static_cast<std::size_t>(s.nout); ++k)
       if (o.resolution[k] < 1) fail("a resolution below 1");
+    if (o.constant_tables && o.tables.empty()) fail("constant tables without the grades");
     if (!o.tables.empty()) {
       if (o.tables.size() != size(s.nout, s.nrules)) fail("a table per output and rule");
       for (std::int32_t out = 0; out < s.nout; ++out)

@@ -65,9 +65,13 @@ struct CodegenOptions {
   std::string function = "fls_eval";  // the entry's name; prefixes every identifier
   std::string header;                  // the header's file name, empty: none
   std::vector<std::int32_t> resolution;  // nout points per output (Mamdani)
-  // Mamdani with constant tables: [output * nrules + rule], filled for every
-  // rule that concludes on the output. Empty: grade the sets at run time.
+  // Mamdani: the library's grades of every consequent set ([output * nrules
+  // + rule], filled for every rule that concludes on the output), or empty.
+  // With them each rule is applied only where its set is not 0; with
+  // constant_tables they are written into the code instead of grading the
+  // sets per sample.
   std::vector<ConsequentTable> tables;
+  bool constant_tables = false;
 };
 
 }  // namespace ovrin::codegen

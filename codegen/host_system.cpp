@@ -91,6 +91,7 @@ CodegenSystem codegen_system(const Value &description, const std::vector<Value> 
 
 std::vector<ConsequentTable> consequent_tables(const HostCall &call, const CodegenSystem &s,
                                                const std::vector<std::int32_t> &resolution) {
+  if (s.takagi_sugeno()) return {};  // its consequents are functions of the sample
   std::vector<ConsequentTable> tables(static_cast<std::size_t>(std::int64_t{s.nout} * s.nrules));
   if (s.fls_codes[3] < 0 || s.fls_codes[3] > 2 || resolution.size() < static_cast<std::size_t>(s.nout))
     throw std::invalid_argument("codegen: no complement class or resolution for the tables");

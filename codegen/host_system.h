@@ -20,7 +20,8 @@ CodegenSystem codegen_system(const host::Value &description, const std::vector<h
                              const std::string &source);
 
 // The grades of every Mamdani consequent at its output's points
-// ([output * nrules + rule]; empty entries for rules that do not conclude).
+// ([output * nrules + rule]; empty entries for rules that do not conclude;
+// nothing for a Takagi-Sugeno system).
 // A failure of mfeval or complement becomes the entry's failure code; a
 // message the generator has no code for throws std::runtime_error.
 // A host function call by name, as host::Host::call makes it.

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -148,9 +149,19 @@ void write_text(const std::string &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// How a Mamdani system's consequent sets reach the code: graded at run time
+// knowing nothing (as from a caller without the library), graded at run time
+// knowing where the library's grades are 0 (the command's default), or read
+// from constant tables.
+enum class Sets { Unknown, Known, Tables };
+
+const char *label_of(Sets sets) {
+  return sets == Sets::Unknown ? "" : sets == Sets::Known ? " (sets known)" : " (tables)";
+}
+
 // Generates one system, with a header, and computes evalfls's results.
 void add_case(Suite &suite, host::Host &host, const std::string &label, const Value &system,
-              const std::vector<std::int32_t> &resolution, bool tables, std::vector<double> samples) {
+              const std::vector<std::int32_t> &resolution, Sets sets, std::vector<double> samples) {
   const auto encoded_call = host.call("flsencode", {system}, 7);
   ASSERT_TRUE(encoded_call.ok()) << label << ": " << encoded_call.messages.front().text;
   std::vector<Value> encoded;
@@ -170,7 +181,8 @@ void add_case(Suite &suite, host::Host &host, const std::string &label, const Va
   options.function = c.batch.function;
   options.header = c.batch.function + ".h";
   options.resolution = resolution;
-  if (tables && !s.takagi_sugeno())
+  options.constant_tables = sets == Sets::Tables && !s.takagi_sugeno();
+  if (sets != Sets::Unknown && !s.takagi_sugeno())
     options.tables = consequent_tables(
         [&](const std::string &name, std::vector<Value> args) { return host.call(name, std::move(args)); }, s,
         resolution);
@@ -231,11 +243,11 @@ Suite build_suite() {
     const Value system = std::string(name).ends_with(".fis") ? formats::read_system_fis(path)
                                                             : formats::read_system_json(path);
     const int nout = static_cast<int>(system.field("output")->items().size());
-    for (const bool tables : {false, true}) {
-      if (tables && std::string(name) == "sugeno.json") continue;
-      add_case(suite, host, std::string(name) + (tables ? " (tables)" : ""), system,
-               std::vector<std::int32_t>(static_cast<std::size_t>(nout), tables ? 101 : 1001), tables,
-               uniform_samples(rng, system, tables ? 200 : 2000));
+    for (const Sets sets : {Sets::Unknown, Sets::Known, Sets::Tables}) {
+      if (sets != Sets::Unknown && std::string(name) == "sugeno.json") continue;
+      add_case(suite, host, std::string(name) + label_of(sets), system,
+               std::vector<std::int32_t>(static_cast<std::size_t>(nout), sets == Sets::Tables ? 101 : 1001), sets,
+               uniform_samples(rng, system, sets == Sets::Unknown ? 2000 : 500));
     }
   }
   // The tipper with each parameter evalfls refuses once a rule uses it: of
@@ -259,16 +271,16 @@ Suite build_suite() {
     const std::size_t at = text.find(from);
     if (at == std::string::npos) throw std::runtime_error("tipper.json changed: " + from);
     text.replace(at, from.size(), to);
-    add_case(suite, host, "tipper with " + to, formats::parse_system_json(text, "tipper"), {11}, false,
+    add_case(suite, host, "tipper with " + to, formats::parse_system_json(text, "tipper"), {11}, Sets::Known,
              samples_for(rng, {0, 0}, {10, 10}, {}, 4));
   }
   int hand = 0;
   for (const char *json : kHandWritten) {
     const Value system = formats::parse_system_json(json, "hand-written");
     const int nout = static_cast<int>(system.field("output")->items().size());
-    for (const bool tables : {false, true})
+    for (const Sets sets : {Sets::Unknown, Sets::Known, Sets::Tables})
       add_case(suite, host, "hand-written " + std::to_string(++hand), system,
-               std::vector<std::int32_t>(static_cast<std::size_t>(nout), 11), tables,
+               std::vector<std::int32_t>(static_cast<std::size_t>(nout), 11), sets,
                uniform_samples(rng, system, 8));
   }
   const std::vector<std::int32_t> resolutions{1, 2, 3, 7, 51, 101, 1001};
@@ -278,7 +290,8 @@ Suite build_suite() {
     std::vector<std::int32_t> resolution;
     for (int o = 0; o < r.nout; ++o)
       resolution.push_back(resolutions[std::uniform_int_distribution<std::size_t>(0, resolutions.size() - 1)(rng)]);
-    add_case(suite, host, "random " + std::to_string(k) + ":\n" + r.json, system, resolution, k % 2 == 1,
+    add_case(suite, host, "random " + std::to_string(k) + ":\n" + r.json, system, resolution,
+             std::array{Sets::Unknown, Sets::Known, Sets::Tables}[static_cast<std::size_t>(k % 3)],
              samples_for(rng, r.lower, r.upper, r.breakpoints, kSamplesPerSystem));
   }
 
