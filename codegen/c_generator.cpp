@@ -499,7 +499,8 @@ class Generator {
         text += "        /* rule " + num(st.rule + 1) + ": its set is 0 at every point */\n";
         continue;
       }
-      text += "        /* rule " + num(st.rule + 1) + ": points " + num(st.first) + " to " + num(st.last) + " */\n";
+      text += "        /* rule " + num(st.rule + 1) + ": its set is not 0 from point k = " + num(st.first) + " to " +
+              num(st.last) + " */\n";
       text += "        if (" + f + " != 0.0) {\n            for (k = " + num(st.first) + "; k <= " +
               num(st.last) + "; ++k) {\n";
       if (!o_.constant_tables) text += "                z = " + point + "(k);\n";
