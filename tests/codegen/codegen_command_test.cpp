@@ -42,6 +42,11 @@ TEST(CodegenCommand, TablesHoldTheGradesAtEveryPoint) {
   const std::string source = read_file(c);
   EXPECT_NE(source.find("static const double tipper_tip_cheap_grades[21]"), std::string::npos);
   EXPECT_EQ(source.find("tipper_trimf(z"), std::string::npos);  // no set graded at run time
+  // Without a header the source declares its entries itself, for C and C++ alike.
+  const std::string object = temp_path("tables.o");
+  const std::string command = "g++ -x c++ -std=c++17 -Wall -Wextra -pedantic -Werror -ffp-contract=off -c '" + c +
+                              "' -o '" + object + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 TEST(CodegenCommand, RefusesWhatEvalflsOrCRefuses) {
