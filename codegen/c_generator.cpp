@@ -58,7 +58,7 @@ class Generator {
       outputs += s_.takagi_sugeno() ? sugeno_output(o) : mamdani_output(o);
     GeneratedCode code;
     code.header = header();
-    code.source = banner(".c");
+    code.source = banner();
     code.source += o_.header.empty() ? declarations() : "#include " + c_string(o_.header) + "\n";
     code.source += "\n#include <math.h>\n\n";
     if (!constants_.empty()) code.source += constants_ + "\n";
@@ -641,7 +641,7 @@ class Generator {
 
   // ---- header --------------------------------------------------------------
 
-  std::string banner(const std::string &) const {
+  std::string banner() const {
     const std::string type = s_.takagi_sugeno() ? "Takagi-Sugeno" : "Mamdani";
     std::string sets;
     if (!s_.takagi_sugeno()) {
@@ -677,7 +677,6 @@ class Generator {
     text += (can.empty() ? std::string(" none") : can) + ". */\n";
     for (const auto &entry : failure_table())
       text += "#define " + m_ + "_E_" + std::string(entry.suffix) + " " + num(entry.code) + "\n";
-    const std::string inputs = "inputs: " + plural(s_.nin, "value");
     text += "\n/* outputs[o] := output o + 1 of the sample inputs[0.." + num(s_.nin - 1) + "]";
     for (std::int32_t i = 0; i < s_.nin; ++i)
       text += (i ? ", " : " (") + comment_text(variable_name(false, i));
@@ -691,13 +690,12 @@ class Generator {
     text += "/* evalfls's message for a return code. */\n";
     text += "const char *" + p_ + "_message(int code);\n\n";
     text += "#ifdef __cplusplus\n}\n#endif\n";
-    (void)inputs;
     return text;
   }
 
   std::string header() const {
     const std::string guard = m_ + "_H_INCLUDED";
-    return banner(".h") + "\n#ifndef " + guard + "\n#define " + guard + "\n\n" + declarations() +
+    return banner() + "\n#ifndef " + guard + "\n#define " + guard + "\n\n" + declarations() +
            "\n#endif\n";
   }
 
