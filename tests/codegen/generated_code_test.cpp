@@ -368,6 +368,12 @@ TEST_P(GeneratedCodeTest, CompilesAndGivesEvalflsBitsAndFailures) {
         ++failures;
         // The firing entry fails alike, or succeeds when the failure is a later one.
         EXPECT_TRUE(g.firing_code == 0 || g.firing_code == e.code) << where.str();
+        // The failing output and those after it are untouched; every output
+        // when the rules could not be fired.
+        for (std::size_t o = 0; o < g.outputs.size(); ++o)
+          if (g.firing_code != 0 || o + 1 == g.outputs.size()) {
+            EXPECT_TRUE(same(g.outputs[o], kUntouched)) << where.str() << "\noutput " << o + 1 << " written";
+          }
         continue;
       }
       EXPECT_EQ(g.firing_code, 0) << where.str();
