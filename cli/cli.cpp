@@ -78,6 +78,24 @@ const std::vector<Command> &commands() {
        "  -o, --output FILE  write to FILE instead of standard output\n",
        {{"--points", "", true}, {"--grid", "", true}, kResolution, kOutput},
        &run_plot},
+      {"codegen",
+       "ovrin codegen SYSTEM -o FILE.c [--header FILE.h] [--function NAME] [--resolution R[,R...]]\n"
+       "              [--tables]",
+       "Writes the system as one self-contained C99 source: int NAME(const double *inputs,\n"
+       "double *outputs) returns 0 or a code for the failure evalfls reports for the sample,\n"
+       "NAME_firing gives the firing strengths, NAME_message evalfls's message for a code.\n"
+       "Compiled with -ffp-contract=off and without -ffast-math, it gives evalfls's bits.\n"
+       "\n"
+       "  -o, --output FILE  the C file to write\n"
+       "  --header FILE      also write the declarations to FILE, which the source includes\n"
+       "  --function NAME    the entry's name, prefix of every other name (default: the\n"
+       "                     system file's name)\n"
+       "  --resolution R     points at which each output range is sampled (Mamdani), as\n"
+       "                     for eval; default 1001\n"
+       "  --tables           Mamdani: the consequent sets' grades as constant tables,\n"
+       "                     computed by the library, instead of grading them per sample\n",
+       {kOutput, {"--header", "", true}, {"--function", "", true}, kResolution, {"--tables", "", false}},
+       &run_codegen},
       {"demo", "ovrin demo",
        "Prints the grades of five membership shapes (trimf, trapmf, gaussmf, gbellmf, smf)\n"
        "at 0, 1, ..., 10, computed by the host functions of the same names.\n",

@@ -52,6 +52,7 @@ Output run_check(const Arguments &args, Context &ctx);
 Output run_convert(const Arguments &args, Context &ctx);
 Output run_plot(const Arguments &args, Context &ctx);
 Output run_demo(const Arguments &args, Context &ctx);
+Output run_codegen(const Arguments &args, Context &ctx);
 
 // Shared by the commands.
 host::Value resolution_value(const Arguments &args);  // --resolution as a real row
