@@ -9,15 +9,10 @@
 
 #include "learn/anfis/anfis_training.h"
 #include "learn/anfis/least_squares.h"
+#include "learn/term_grading.h"
 
 namespace ovrin::learn {
 namespace {
-
-double grade_at(const SugenoTerm &t, double x) {
-  double y = 0.0;
-  grade(t, std::span<const double>(&x, 1), std::span<double>(&y, 1));
-  return y;
-}
 
 struct ShapeCase {
   TrainableShape shape;

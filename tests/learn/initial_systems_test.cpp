@@ -6,15 +6,10 @@
 #include <cmath>
 
 #include "learn/generate/initial_systems.h"
+#include "learn/term_grading.h"
 
 namespace ovrin::learn {
 namespace {
-
-double grade_at(const SugenoTerm &t, double x) {
-  double y = 0.0;
-  grade(t, std::span<const double>(&x, 1), std::span<double>(&y, 1));
-  return y;
-}
 
 TEST(GridPartition, NeighboursCrossAtOneHalfForEveryShape) {
   const DataMatrix data = DataMatrix::from_rows({{0, -1}, {2, 1}, {1, 0}});
