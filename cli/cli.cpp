@@ -96,6 +96,74 @@ const std::vector<Command> &commands() {
        "                     computed by the library, instead of grading them per sample\n",
        {kOutput, {"--header", "", true}, {"--function", "", true}, kResolution, {"--tables", "", false}},
        &run_codegen},
+      {"fcm",
+       "ovrin fcm DATA --clusters C [--exponent M] [--iterations N] [--min-improvement E]\n"
+       "          [--seed S] [--gustafson-kessel] [--partition] [-o FILE]",
+       "Fuzzy c-means clustering of the samples of DATA (one a row, as eval reads them): the\n"
+       "centres, the objective of every iteration and the validity indices (partition\n"
+       "coefficient, partition entropy, Xie-Beni), as sections like encode's.\n"
+       "\n"
+       "  --clusters C         number of clusters\n"
+       "  --exponent M         fuzziness exponent, above 1 (default 2)\n"
+       "  --iterations N       most iterations (default 100)\n"
+       "  --min-improvement E  stop once the objective changes by less (default 1e-5)\n"
+       "  --seed S             the initial partition's seed (default 0): same seed, same bits\n"
+       "  --gustafson-kessel   the Gustafson-Kessel variant (each cluster's own covariance norm)\n"
+       "  --partition          also write the partition matrix (clusters x samples)\n"
+       "  -o, --output FILE    write to FILE instead of standard output\n",
+       {{"--clusters", "", true}, {"--exponent", "", true}, {"--iterations", "", true},
+        {"--min-improvement", "", true}, {"--seed", "", true}, {"--gustafson-kessel", "", false},
+        {"--partition", "", false}, kOutput},
+       &run_fcm},
+      {"subclust",
+       "ovrin subclust DATA --radius R[,R...] [--squash S] [--accept A] [--reject R] [-o FILE]",
+       "Subtractive clustering of the samples of DATA: the centres (samples of high potential)\n"
+       "and the spread per column.\n"
+       "\n"
+       "  --radius R     influence radius in the data's unit box, one or one per column\n"
+       "  --squash S     radius factor of the potential taken by a centre (default 1.25)\n"
+       "  --accept A     potential ratio accepted at once (default 0.5)\n"
+       "  --reject R     potential ratio that ends the search (default 0.15)\n"
+       "  -o, --output FILE  write to FILE instead of standard output\n",
+       {{"--radius", "", true}, {"--squash", "", true}, {"--accept", "", true},
+        {"--reject", "", true}, kOutput},
+       &run_subclust},
+      {"genfis",
+       "ovrin genfis DATA -o SYSTEM [--method grid|subclust|fcm] [--mfs N[,N...]] [--shape S]\n"
+       "             [--consequent linear|constant] [--clusters C] [--radius R[,R...]] [--to F]",
+       "Generates a Takagi-Sugeno system from DATA (inputs first, the target last): terms on a\n"
+       "grid over the inputs' ranges (every combination a rule), or one rule per cluster\n"
+       "(gaussmf terms from the centres and spreads), AND = aprod, weighted average; the\n"
+       "consequents are fitted to the data by least squares.\n"
+       "\n"
+       "  --method M        grid (default), subclust or fcm\n"
+       "  --mfs N           grid: terms per input, one or one per input (default 2)\n"
+       "  --shape S         grid: trimf, trapmf, gaussmf, gauss2mf or gbellmf (default)\n"
+       "  --consequent K    linear (default) or constant\n"
+       "  --clusters C      fcm: number of clusters\n"
+       "  --radius R        subclust: radius (default 0.5)\n"
+       "  --to F            json, fis, fll or fcl (default: SYSTEM's extension)\n",
+       {kOutput, {"--method", "", true}, {"--mfs", "", true}, {"--shape", "", true},
+        {"--consequent", "", true}, {"--clusters", "", true}, {"--radius", "", true},
+        {"--to", "", true}},
+       &run_genfis},
+      {"train",
+       "ovrin train SYSTEM DATA --epochs N -o TRAINED [--validation DATA2] [--history FILE]\n"
+       "            [--step S] [--to F]",
+       "Trains a Takagi-Sugeno system (one output, AND = aprod, weighted average, trainable\n"
+       "terms) on DATA (inputs first, the target last) by the hybrid rule: consequents by\n"
+       "least squares, terms by gradient steps. Writes the system of the epoch with the\n"
+       "smallest validation error (training error without DATA2) and prints its errors,\n"
+       "which are those evalfls gives for it. Nothing is written on failure.\n"
+       "\n"
+       "  --epochs N          number of epochs\n"
+       "  --validation DATA2  samples that choose the epoch kept\n"
+       "  --history FILE      every epoch's errors and step size, as CSV\n"
+       "  --step S            initial step size (default 0.01)\n"
+       "  --to F              json, fis, fll or fcl (default: TRAINED's extension)\n",
+       {kOutput, {"--epochs", "", true}, {"--validation", "", true}, {"--history", "", true},
+        {"--step", "", true}, {"--to", "", true}},
+       &run_train},
       {"demo", "ovrin demo",
        "Prints the grades of five membership shapes (trimf, trapmf, gaussmf, gbellmf, smf)\n"
        "at 0, 1, ..., 10, computed by the host functions of the same names.\n",

@@ -52,6 +52,10 @@ Output run_check(const Arguments &args, Context &ctx);
 Output run_convert(const Arguments &args, Context &ctx);
 Output run_plot(const Arguments &args, Context &ctx);
 Output run_demo(const Arguments &args, Context &ctx);
+Output run_fcm(const Arguments &args, Context &ctx);
+Output run_subclust(const Arguments &args, Context &ctx);
+Output run_genfis(const Arguments &args, Context &ctx);
+Output run_train(const Arguments &args, Context &ctx);
 Output run_codegen(const Arguments &args, Context &ctx);
 
 // Shared by the commands.

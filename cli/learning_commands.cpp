@@ -1,0 +1,217 @@
+// ovrin genfis and ovrin train: a Takagi-Sugeno system from data, and its
+// hybrid training.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "commands.h"
+#include "formats/format_error.h"
+#include "learn/anfis/anfis_training.h"
+#include "learn/clustering/fuzzy_cmeans.h"
+#include "learn/clustering/subtractive.h"
+#include "learn/generate/initial_systems.h"
+#include "learn/generate/system_conversion.h"
+#include "learning_data.h"
+#include "output_sink.h"
+#include "replacing_file.h"
+#include "system_file.h"
+#include "system_value.h"
+
+namespace ovrin::cli {
+
+namespace {
+
+std::optional<learn::TrainableShape> shape_named(const std::string &name) {
+  return learn::trainable_shape(name);
+}
+
+SystemFormat output_format(const Arguments &args, const std::string &path) {
+  if (const auto name = args.value("--to")) {
+    const auto f = format_by_name(*name);
+    if (!f) throw UsageError("--to takes json, fis, fll or fcl, not \"" + *name + "\"");
+    return *f;
+  }
+  const auto f = format_of_path(path);
+  if (!f) throw UsageError("cannot tell the format of \"" + path + "\": use --to json, fis, fll or fcl");
+  return *f;
+}
+
+learn::TrainingData training_data(const learn::DataMatrix &data, const std::string &path) {
+  TrainingColumns c = training_columns(data, path);
+  return learn::TrainingData{std::move(c.inputs), std::move(c.targets)};
+}
+
+// Each cluster's spread per input: the standard deviation of the data
+// around its centre, weighted by the memberships (u^m).
+learn::DataMatrix cluster_spreads(const learn::DataMatrix &data, const learn::FcmResult &r,
+                                  double exponent, std::int64_t inputs) {
+  learn::DataMatrix s(r.centres.rows(), inputs);
+  for (std::int64_t i = 0; i < r.centres.rows(); ++i)
+    for (std::int64_t d = 0; d < inputs; ++d) {
+      double sum = 0.0, total = 0.0;
+      for (std::int64_t k = 0; k < data.rows(); ++k) {
+        const double w = std::pow(r.partition(i, k), exponent);
+        sum += w * (data(k, d) - r.centres(i, d)) * (data(k, d) - r.centres(i, d));
+        total += w;
+      }
+      s(i, d) = std::sqrt(sum / total);
+      if (!(s(i, d) > 0.0)) throw FileError("cluster " + std::to_string(i + 1) +
+                                            " has no spread along input " + std::to_string(d + 1));
+    }
+  return s;
+}
+
+learn::DataMatrix first_columns(const learn::DataMatrix &m, std::int64_t count) {
+  learn::DataMatrix out(m.rows(), count);
+  for (std::int64_t r = 0; r < m.rows(); ++r)
+    for (std::int64_t c = 0; c < count; ++c) out(r, c) = m(r, c);
+  return out;
+}
+
+std::string system_file_text(const model::System &s, SystemFormat format, const std::string &path) {
+  return system_text(description::system_value(s), format, stem_of(path));
+}
+
+}  // namespace
+
+Output run_genfis(const Arguments &args, Context &ctx) {
+  args.expect_positional(1, 1, "data file");
+  const std::string &path = args.positional()[0];
+  const auto target = args.value("--output");
+  if (!target || is_standard_output(*target)) throw UsageError("genfis needs -o SYSTEM");
+  const SystemFormat format = output_format(args, *target);
+  const learn::DataMatrix data = read_data(path, ctx.in);
+  const learn::TrainingData pairs = training_data(data, path);
+  const std::int64_t nin = pairs.inputs.cols();
+
+  const auto kind = args.value("--consequent").value_or("linear");
+  if (kind != "linear" && kind != "constant")
+    throw UsageError("--consequent takes linear or constant, not \"" + kind + "\"");
+  const auto consequent = kind == "linear" ? learn::ConsequentKind::Linear : learn::ConsequentKind::Constant;
+  const std::string method = args.value("--method").value_or("grid");
+
+  learn::SugenoNetwork network;
+  if (method == "grid") {
+    std::vector<std::int64_t> terms;
+    for (double n : real_list_option("--mfs", args.value("--mfs").value_or("2")))
+      terms.push_back(static_cast<std::int64_t>(n));
+    const std::string shape_name = args.value("--shape").value_or("gbellmf");
+    const auto shape = shape_named(shape_name);
+    if (!shape)
+      throw UsageError("--shape takes trimf, trapmf, gaussmf, gauss2mf or gbellmf, not \"" + shape_name + "\"");
+    network = learn::grid_partition(pairs.inputs, terms, *shape, consequent);
+  } else if (method == "subclust") {
+    learn::SubtractiveOptions o;
+    o.radii = real_list_option("--radius", args.value("--radius").value_or("0.5"));
+    const learn::SubtractiveResult r = learn::subtractive_clustering(data, o);
+    learn::DataMatrix spreads(1, nin);
+    for (std::int64_t d = 0; d < nin; ++d) spreads(0, d) = r.spreads[static_cast<std::size_t>(d)];
+    network = learn::cluster_rules(first_columns(r.centres, nin), spreads, consequent);
+  } else if (method == "fcm") {
+    learn::FcmOptions o;
+    const auto clusters = args.value("--clusters");
+    if (!clusters) throw UsageError("--method fcm needs --clusters C");
+    o.clusters = count_option("--clusters", *clusters, 1, 1 << 20);
+    const learn::FcmResult r = learn::fuzzy_cmeans(data, o);
+    network = learn::cluster_rules(first_columns(r.centres, nin),
+                                   cluster_spreads(data, r, o.exponent, nin), consequent);
+  } else {
+    throw UsageError("--method takes grid, subclust or fcm, not \"" + method + "\"");
+  }
+
+  // The consequents that fit the data best for these terms.
+  learn::AnfisOptions fit;
+  fit.epochs = 1;
+  fit.train_terms = false;
+  network = learn::train_anfis(network, pairs, fit).system;
+
+  learn::NetworkNaming naming;
+  naming.system = stem_of(*target);
+  naming.input_ranges = learn::column_ranges(pairs.inputs, nin);
+  naming.output_range = {pairs.targets[0], pairs.targets[0]};
+  for (double t : pairs.targets) {
+    naming.output_range[0] = std::min(naming.output_range[0], t);
+    naming.output_range[1] = std::max(naming.output_range[1], t);
+  }
+  const model::System system = learn::to_system(network, naming);
+  // Only a system the library accepts is written.
+  ctx.library.encode(description::system_value(system));
+  Output out;
+  out.path = *target;
+  out.text = system_file_text(system, format, *target);
+  return out;
+}
+
+Output run_train(const Arguments &args, Context &ctx) {
+  args.expect_positional(2, 2, "system file and data file");
+  const std::string &system_path = args.positional()[0];
+  const std::string &data_path = args.positional()[1];
+  const auto target = args.value("--output");
+  if (!target || is_standard_output(*target)) throw UsageError("train needs -o TRAINED");
+  const SystemFormat format = output_format(args, *target);
+  const auto epochs = args.value("--epochs");
+  if (!epochs) throw UsageError("train needs --epochs N");
+
+  const host::Value description = load_system(system_path);
+  ctx.library.encode(description);  // the library's own message for a system it refuses
+  const model::System initial = description::system_of_value(description);
+  learn::AnfisOptions o;
+  o.epochs = count_option("--epochs", *epochs, 1, 1 << 24);
+  if (const auto step = args.value("--step")) {
+    const std::vector<double> v = real_list_option("--step", *step);
+    if (v.size() != 1) throw UsageError("--step takes one number");
+    o.initial_step = v[0];
+  }
+  if (const auto v = args.value("--validation"))
+    o.validation = training_data(read_data(*v, ctx.in), *v);
+  learn::NetworkNaming naming;
+  naming.system = initial.name;
+  for (const auto &in : initial.inputs) {
+    naming.inputs.push_back(in.name);
+    naming.input_ranges.push_back(in.range.value_or(std::array<double, 2>{0, 1}));
+  }
+  naming.output = initial.outputs.empty() ? "output" : initial.outputs[0].name;
+  if (!initial.outputs.empty() && initial.outputs[0].range) naming.output_range = *initial.outputs[0].range;
+
+  const learn::AnfisResult r =
+      learn::train_anfis(learn::to_network(initial), training_data(read_data(data_path, ctx.in), data_path), o);
+  const model::System trained = learn::to_system(r.system, naming);
+  const std::string text = system_file_text(trained, format, *target);
+
+  // Both files are written beside their places and put there together, and
+  // only then is anything printed: a failure leaves both as they were.
+  ReplacingFile trained_file(*target);
+  trained_file.write(text);
+  std::unique_ptr<ReplacingFile> history;
+  if (const auto file = args.value("--history")) {
+    std::string lines =
+        "epoch,training_rmse" + std::string(o.validation ? ",validation_rmse" : "") + ",step\n";
+    for (std::size_t e = 0; e < r.training_rmse.size(); ++e) {
+      std::vector<double> row{static_cast<double>(e + 1), r.training_rmse[e]};
+      if (o.validation) row.push_back(r.validation_rmse[e]);
+      row.push_back(r.step_sizes[e]);
+      lines += csv_line(row);
+    }
+    history = std::make_unique<ReplacingFile>(*file);
+    history->write(lines);
+  }
+  trained_file.commit();
+  if (history) history->commit();
+
+  // The kept system's errors: those evalfls gives for it.
+  const std::size_t best = static_cast<std::size_t>(r.best_epoch - 1);
+  // Shortest round-trip digits, as eval prints its outputs.
+  auto number = [](double v) {
+    std::string t = csv_line({v});
+    t.pop_back();
+    return t;
+  };
+  ctx.out << "epoch " << r.best_epoch << " kept: training RMSE " << number(r.training_rmse[best]);
+  if (o.validation) ctx.out << ", validation RMSE " << number(r.validation_rmse[best]);
+  ctx.out << "\n";
+  Output out;
+  out.written = true;
+  return out;
+}
+
+}  // namespace ovrin::cli

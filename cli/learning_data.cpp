@@ -1,0 +1,45 @@
+#include "learning_data.h"
+
+#include "commands.h"
+#include "formats/samples.h"
+
+namespace ovrin::cli {
+
+learn::DataMatrix read_data(const std::string &path, std::istream &standard_input) {
+  const formats::SampleMatrix s = path == "-" ? formats::read_samples(standard_input, "standard input")
+                                             : formats::read_samples_file(path);
+  learn::DataMatrix m(s.rows, s.cols);
+  for (std::int64_t r = 0; r < s.rows; ++r)
+    for (std::int64_t c = 0; c < s.cols; ++c)
+      m(r, c) = s.column_major[static_cast<std::size_t>(c * s.rows + r)];
+  return m;
+}
+
+std::string matrix_section(const std::string &name, const learn::DataMatrix &m) {
+  std::string text =
+      "# " + name + " " + std::to_string(m.rows()) + " x " + std::to_string(m.cols()) + "\n";
+  for (std::int64_t r = 0; r < m.rows(); ++r) {
+    const auto row = m.row(r);
+    text += csv_line(std::vector<double>(row.begin(), row.end()));
+  }
+  return text;
+}
+
+std::string column_section(const std::string &name, const std::vector<double> &values) {
+  std::string text = "# " + name + " " + std::to_string(values.size()) + " x 1\n";
+  for (double v : values) text += csv_line({v});
+  return text;
+}
+
+TrainingColumns training_columns(const learn::DataMatrix &data, const std::string &path) {
+  if (data.cols() < 2)
+    throw UsageError(path + ": needs the inputs and, last, the target: at least two columns");
+  TrainingColumns t{learn::DataMatrix(data.rows(), data.cols() - 1), {}};
+  for (std::int64_t r = 0; r < data.rows(); ++r) {
+    for (std::int64_t c = 0; c + 1 < data.cols(); ++c) t.inputs(r, c) = data(r, c);
+    t.targets.push_back(data(r, data.cols() - 1));
+  }
+  return t;
+}
+
+}  // namespace ovrin::cli

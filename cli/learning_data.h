@@ -1,0 +1,34 @@
+// What the commands that learn from data share: a data file read into a
+// matrix (one sample a row, in the sample-file formats eval reads) and
+// matrices written as the sections encode writes ("# NAME ROWS x COLS",
+// then the rows as CSV).
+#ifndef OVRIN_CLI_LEARNING_DATA_H
+#define OVRIN_CLI_LEARNING_DATA_H
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "arguments.h"
+#include "learn/clustering/data_matrix.h"
+
+namespace ovrin::cli {
+
+// `path` "-" reads `standard_input`. Throws formats::FormatError for a
+// malformed file.
+learn::DataMatrix read_data(const std::string &path, std::istream &standard_input);
+
+std::string matrix_section(const std::string &name, const learn::DataMatrix &m);
+std::string column_section(const std::string &name, const std::vector<double> &values);
+
+// The training pairs of a data file: its first columns the inputs, its last
+// the target (a usage error for a file of one column).
+struct TrainingColumns {
+  learn::DataMatrix inputs;
+  std::vector<double> targets;
+};
+TrainingColumns training_columns(const learn::DataMatrix &data, const std::string &path);
+
+}  // namespace ovrin::cli
+
+#endif
