@@ -1,0 +1,130 @@
+// One sample per call, as a simulation step or a host loop calls us: the FLS
+// block sfls_ (1001 output points, its fixed resolution), flsengine_ on one
+// sample at 1001 points, and evalfls through the embedded host with one
+// sample (101 and 1001 points; threads 1 sets OVRIN_THREADS=1, threads 0
+// leaves the setting alone). Each call takes the next of 1024 random
+// samples, so every rule gets its turn at firing.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench_args.h"
+#include "bench_systems.h"
+#include "blocks/block_parameters.h"
+
+namespace ovrin::bench {
+namespace {
+
+constexpr int kRotation = 1024;
+
+// Row s of the column-major samples x.
+std::vector<double> sample_row(const host::Value &x, int s) {
+  std::vector<double> row(static_cast<std::size_t>(x.cols()));
+  for (int i = 0; i < x.cols(); ++i)
+    row[static_cast<std::size_t>(i)] = x.reals()[static_cast<std::size_t>(i) * x.rows() + s];
+  return row;
+}
+
+blocks::BlockParameters block_parameters(const host::Value &system) {
+  const host::CallResult r = embedded_host().call("flsencode", {system}, 7);
+  if (!r.ok()) throw std::runtime_error("flsencode failed");
+  auto span = [&](int k) { return std::span<const double>(r.output(k).reals()); };
+  const blocks::EncodedResults results{span(0), span(1), span(2), span(3),
+                                       span(4), span(5), span(6)};
+  const Encoded e(system);
+  std::optional<blocks::BlockParameters> p =
+      blocks::pack_block_parameters(results, e.nin, e.nout, e.nrules);
+  if (!p) throw std::runtime_error("the block's vectors cannot be packed");
+  return *p;
+}
+
+void BM_sfls_step(benchmark::State &state) {
+  const host::Value system = example_system(kExamples[static_cast<std::size_t>(state.range(0))]);
+  blocks::BlockParameters p = block_parameters(system);
+  const host::Value x = random_samples(system, kRotation);
+  const Encoded e(system);
+  std::vector<double> u(static_cast<std::size_t>(e.nin)), y(static_cast<std::size_t>(e.nout));
+  int nrpar = static_cast<int>(p.rpar.size()), nipar = static_cast<int>(p.ipar.size());
+  int nu = e.nin, ny = e.nout, nevprt = 0, nx = 0, nz = 0, ntvec = 0;
+  double t = 0.0;
+  int s = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < e.nin; ++i)
+      u[static_cast<std::size_t>(i)] = x.reals()[static_cast<std::size_t>(i) * kRotation + s];
+    s = (s + 1) % kRotation;
+    int flag = 1;
+    sfls_(&flag, &nevprt, &t, nullptr, nullptr, &nx, nullptr, &nz, nullptr, &ntvec,
+          p.rpar.data(), &nrpar, p.ipar.data(), &nipar, u.data(), &nu, y.data(), &ny);
+    if (flag != 1) {
+      state.SkipWithError("sfls failed");
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(kExamples[static_cast<std::size_t>(state.range(0))]);
+}
+BENCHMARK(BM_sfls_step)->ArgName("system")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_flsengine_one_sample(benchmark::State &state) {
+  const host::Value system = example_system(kExamples[static_cast<std::size_t>(state.range(0))]);
+  EngineCall c(system, 1, 1001);
+  const host::Value x = random_samples(system, kRotation);
+  int s = 0;
+  for (auto _ : state) {
+    const std::vector<double> row = sample_row(x, s);
+    s = (s + 1) % kRotation;
+    int ierr = 0;
+    flsengine_(row.data(), c.e.codes.data(), c.e.params.data(), c.e.weights.data(),
+               c.e.rules.data(), c.e.ranges.data(), c.e.antecedents.data(),
+               c.e.consequents.data(), &c.e.width, c.resolution.data(), &c.e.nin, &c.e.nout,
+               &c.e.nrules, &c.nsamples, c.grades.data(), c.strengths.data(),
+               c.sugeno_work.data(), c.mamdani_work.data(), &c.max_resolution,
+               c.outputs.data(), &ierr);
+    if (ierr != 0) {
+      state.SkipWithError("flsengine failed");
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(kExamples[static_cast<std::size_t>(state.range(0))]);
+}
+BENCHMARK(BM_flsengine_one_sample)->ArgName("system")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Arguments: example, points, threads (1, or 0 for the setting).
+void BM_evalfls_one_sample(benchmark::State &state) {
+  const host::Value system = example_system(kExamples[static_cast<std::size_t>(state.range(0))]);
+  const host::Value x = random_samples(system, kRotation);
+  const host::Value points = host::Value::scalar(static_cast<double>(state.range(1)));
+  const char *saved = std::getenv("OVRIN_THREADS");
+  const std::string restore = saved ? saved : "";
+  if (state.range(2) == 1) setenv("OVRIN_THREADS", "1", 1);
+  int s = 0;
+  for (auto _ : state) {
+    state.PauseTiming();  // the arguments are made outside the clock
+    std::vector<host::Value> args{host::Value::real(1, x.cols(), sample_row(x, s)), system,
+                                  points};
+    s = (s + 1) % kRotation;
+    state.ResumeTiming();
+    host::CallResult r = embedded_host().call("evalfls", std::move(args), 1);
+    if (!r.ok()) {
+      state.SkipWithError("evalfls failed");
+      break;
+    }
+    benchmark::DoNotOptimize(r);
+  }
+  if (state.range(2) == 1) {
+    if (saved) setenv("OVRIN_THREADS", restore.c_str(), 1); else unsetenv("OVRIN_THREADS");
+  }
+  state.SetLabel(kExamples[static_cast<std::size_t>(state.range(0))]);
+}
+BENCHMARK(BM_evalfls_one_sample)
+    ->ArgNames({"system", "points", "threads"})
+    ->Args({0, 101, 1})->Args({0, 101, 0})->Args({1, 1001, 1})->Args({1, 1001, 0})
+    ->Args({2, 0, 1})->Args({2, 0, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ovrin::bench

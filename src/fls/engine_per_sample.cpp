@@ -1,0 +1,200 @@
+#include "fls/engine_per_sample.h"
+
+#include <algorithm>
+#include <span>
+
+#include "defuzz/defuzzify.h"
+#include "fls/engine_stages.h"
+#include "fls/fast_kernels.h"
+#include "foundation/vector_helpers.h"
+#include "membership/membership_types.h"
+#include "membership/mf_dispatch.h"
+#include "operators/complement.h"
+
+namespace ovrin::fls {
+namespace {
+
+// A failure met by an attempt that the plain engine then repeats.
+class Discard final : public ErrorSink {
+ public:
+  void coded(int) override {}
+  void direct(std::string_view) override {}
+};
+
+bool unit(double g) { return g >= 0.0 && g <= 1.0; }
+
+// Values this size or smaller keep the differences and squares inside the
+// triangle, trapezoid and Gaussian finite, and a Gaussian width squared
+// above zero.
+constexpr double kModerate = 1e150;
+bool moderate(double v) { return v >= -kModerate && v <= kModerate; }  // false for NaN
+bool moderate_width(double v) {
+  return moderate(v) && (v >= 1.0 / kModerate || v <= -1.0 / kModerate);
+}
+
+enum class Shape { Other, Triangle, Trapezoid, Gaussian };
+
+// The shapes whose grades provably lie in [0, 1] or are NaN, for any
+// parameters their check lets through; a complemented term is Other.
+Shape shape_of(std::int32_t entry) {
+  if (entry <= 0) return Shape::Other;
+  switch (membership::mf_type_by_code(entry).value_or(membership::MfType::Constant)) {
+    case membership::MfType::Trimf: return Shape::Triangle;
+    case membership::MfType::Trapmf: return Shape::Trapezoid;
+    case membership::MfType::Gaussmf: return Shape::Gaussian;
+    default: return Shape::Other;
+  }
+}
+
+// True when the shape's grades on moderate points are certainly finite,
+// so that the product implication of +-0 on them is +-0 too.
+bool finite_grades(Shape shape, const double *p) {
+  switch (shape) {
+    case Shape::Triangle: return moderate(p[0]) && moderate(p[1]) && moderate(p[2]);
+    case Shape::Trapezoid:
+      return moderate(p[0]) && moderate(p[1]) && moderate(p[2]) && moderate(p[3]);
+    case Shape::Gaussian: return moderate(p[0]) && moderate_width(p[1]);
+    case Shape::Other: return false;
+  }
+  return false;
+}
+
+// The sample points of one output, and what the short cuts need to know
+// of them.
+struct OutputPoints {
+  std::int64_t output = -1;  // whose points `z` holds
+  std::int64_t n = 0;
+  bool increasing = false;  // in non-decreasing order, every point moderate
+};
+
+void space_points(const EncodedSystem &s, const EngineArrays &a, std::int64_t o, double *z,
+                  OutputPoints &points) {
+  if (points.output == o) return;
+  const std::int64_t n = std::max<std::int64_t>(a.resolution[o], 0);
+  even_spacing(s.output_ranges[o], s.output_ranges[s.nout + o],
+               std::span<double>(z, static_cast<std::size_t>(n)));
+  bool increasing = n >= 1 && moderate(z[0]);
+  for (std::int64_t k = 1; k < n; ++k)
+    increasing = increasing && z[k - 1] <= z[k] && moderate(z[k]);
+  points = {o, n, increasing};
+}
+
+// The stretch [lo, hi) of the points outside which a term's grades are
+// certainly +0: between the feet of a triangle or trapezoid, everywhere
+// otherwise.
+void stretch_of(Shape shape, const double *p, const double *z, const OutputPoints &points,
+                std::int64_t &lo, std::int64_t &hi) {
+  lo = 0;
+  hi = points.n;
+  if (!points.increasing || (shape != Shape::Triangle && shape != Shape::Trapezoid)) return;
+  const double left = p[0], right = shape == Shape::Triangle ? p[2] : p[3];
+  if (left != left || right != right) return;
+  // A point at or below the left foot, or at or past the right one, grades
+  // exactly 0 (the shapes test those first).
+  lo = std::upper_bound(z, z + points.n, left) - z;
+  hi = std::max(lo, static_cast<std::int64_t>(std::lower_bound(z, z + points.n, right) - z));
+}
+
+class CleanSample {
+ public:
+  CleanSample(const EncodedSystem &s, const EngineArrays &a)
+      : s_(s), a_(a),
+        imply_aggregate_(fast::imply_aggregate_for(fast::kernels(), s.fls_codes[kImplication],
+                                                   s.fls_codes[kAggregation])),
+        product_(implication_kind(s.fls_codes[kImplication]) == kImplyProduct),
+        aggregated_(a.mamdani_work), implied_(a.mamdani_work + a.max_resolution),
+        z_(a.mamdani_work + 2 * a.max_resolution) {}
+
+  // Row s of outputs, or false when the plain engine must do the sample.
+  bool evaluate(std::int64_t s) {
+    for (std::int64_t o = 0; o < s_.nout; ++o)
+      if (!evaluate_output(s, o)) return false;
+    return true;
+  }
+  // The plain stage has written over the segment that holds the points.
+  void forget_points() { points_.output = -1; }
+
+ private:
+  bool evaluate_output(std::int64_t s, std::int64_t o) {
+    space_points(s_, a_, o, z_, points_);
+    const std::int64_t n = points_.n;
+    std::fill(aggregated_, aggregated_ + n, kEmptyAggregate);
+    std::int64_t from = n, to = 0;
+    for (std::int64_t r = 0; r < s_.nrules; ++r) {
+      const std::int32_t entry = s_.consequent(r, o);
+      if (entry == 0) continue;
+      const double f = a_.firing_strengths[r * a_.nsamples + s];
+      if (!unit(f)) return false;
+      const double *p = s_.consequent_params_of(r, o);
+      const Shape shape = shape_of(entry);
+      const int code = entry_type_code(entry);
+      if (f == 0.0 && shape != Shape::Other &&
+          (!product_ || (points_.increasing && finite_grades(shape, p)))) {
+        // Unused grades: only the parameter check, on no point.
+        if (!membership::evaluate_by_code(code, z_, 0, 1, p, implied_, discard_)) return false;
+        continue;
+      }
+      std::int64_t lo = 0, hi = 0;
+      stretch_of(shape, p, z_, points_, lo, hi);
+      const std::int64_t m = hi - lo;
+      if (!membership::evaluate_by_code(code, z_ + lo, m, 1, p, implied_ + lo, discard_))
+        return false;
+      if (entry < 0 &&
+          !operators::complement_by_code(s_.fls_codes[kComplementClass], implied_ + lo, m, 1,
+                                         s_.fls_params + kComplementParam, implied_ + lo,
+                                         discard_))
+        return false;
+      if (!std::all_of(implied_ + lo, implied_ + hi, unit)) return false;
+      if (m == 0) continue;
+      imply_aggregate_(aggregated_ + lo, implied_ + lo, m, f);
+      from = std::min(from, lo);
+      to = std::max(to, hi);
+    }
+    return defuzzify(s, o, from, to);
+  }
+
+  // Outside [from, to) the set is +0, which adds nothing to the centroid's
+  // sums on finite points (neither of which can be -0).
+  bool defuzzify(std::int64_t s, std::int64_t o, std::int64_t from, std::int64_t to) {
+    double &out = a_.outputs[o * a_.nsamples + s];
+    const int method = s_.fls_codes[kDefuzzification];
+    if (method != static_cast<int>(defuzz::Method::Centroid) || !points_.increasing)
+      return defuzz::defuzzify_by_code(method, z_, points_.n, aggregated_, out, discard_);
+    double weighted = 0.0, total = 0.0;
+    for (std::int64_t k = from; k < to; ++k) {
+      weighted += z_[k] * aggregated_[k];
+      total += aggregated_[k];
+    }
+    if (total == 0.0) return false;  // the plain engine raises the zero area
+    out = weighted / total;
+    return true;
+  }
+
+  const EncodedSystem &s_;
+  const EngineArrays &a_;
+  fast::ImplyAggregate imply_aggregate_;
+  bool product_;
+  double *aggregated_;
+  double *implied_;
+  double *z_;
+  OutputPoints points_;
+  Discard discard_;
+};
+
+}  // namespace
+
+bool run_engine_per_sample(const EncodedSystem &system, const EngineArrays &arrays,
+                           ErrorSink &sink) {
+  if (!fire_rules(system, arrays, sink)) return false;
+  if (runs_as_takagi_sugeno(system.fls_codes[kSystemType]))
+    return takagi_sugeno_outputs(system, arrays, sink);
+  CleanSample clean(system, arrays);
+  for (std::int64_t s = 0; s < arrays.nsamples; ++s)
+    if (!clean.evaluate(s)) {
+      if (!mamdani_sample_outputs(system, arrays, s, sink)) return false;
+      clean.forget_points();
+    }
+  return true;
+}
+
+}  // namespace ovrin::fls
