@@ -1,6 +1,7 @@
 #include "fls/engine_per_sample.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "defuzz/defuzzify.h"
@@ -30,6 +31,51 @@ constexpr double kModerate = 1e150;
 bool moderate(double v) { return v >= -kModerate && v <= kModerate; }  // false for NaN
 bool moderate_width(double v) {
   return moderate(v) && (v >= 1.0 / kModerate || v <= -1.0 / kModerate);
+}
+
+// Scans written with vector types: at -O2 the compiler leaves loops with
+// comparisons scalar.
+// Two lanes: what the baseline processor holds in one register. The lanes
+// are selected with ?: (a blend), which the compiler keeps in registers.
+using Lanes = double __attribute__((vector_size(16)));
+constexpr std::int64_t kLaneCount = 2;
+
+// No vector crosses a call (the calling convention would depend on the
+// instruction set).
+[[gnu::always_inline]] inline void load_lanes(const double *x, Lanes &v) {
+  std::memcpy(&v, x, sizeof v);
+}
+
+// Every x(0..n) in [lo, hi] (so none NaN).
+bool all_between(const double *x, std::int64_t n, double lo, double hi) {
+  const Lanes lo_v = {lo, lo}, hi_v = {hi, hi}, no = {0.0, 0.0};
+  Lanes inside = {1.0, 1.0};
+  std::int64_t k = 0;
+  for (; k + kLaneCount <= n; k += kLaneCount) {
+    Lanes v;
+    load_lanes(x + k, v);
+    inside = v >= lo_v ? inside : no;
+    inside = v <= hi_v ? inside : no;
+  }
+  bool ok = inside[0] == 1.0 && inside[1] == 1.0;
+  for (; k < n; ++k) ok = ok && x[k] >= lo && x[k] <= hi;
+  return ok;
+}
+
+// x(0) <= x(1) <= ... <= x(n - 1).
+bool non_decreasing(const double *x, std::int64_t n) {
+  const Lanes no = {0.0, 0.0};
+  Lanes rises = {1.0, 1.0};
+  std::int64_t k = 1;
+  for (; k + kLaneCount <= n; k += kLaneCount) {
+    Lanes before, v;
+    load_lanes(x + k - 1, before);
+    load_lanes(x + k, v);
+    rises = before <= v ? rises : no;
+  }
+  bool ok = rises[0] == 1.0 && rises[1] == 1.0;
+  for (; k < n; ++k) ok = ok && x[k - 1] <= x[k];
+  return ok;
 }
 
 enum class Shape { Other, Triangle, Trapezoid, Gaussian };
@@ -73,10 +119,7 @@ void space_points(const EncodedSystem &s, const EngineArrays &a, std::int64_t o,
   const std::int64_t n = std::max<std::int64_t>(a.resolution[o], 0);
   even_spacing(s.output_ranges[o], s.output_ranges[s.nout + o],
                std::span<double>(z, static_cast<std::size_t>(n)));
-  bool increasing = n >= 1 && moderate(z[0]);
-  for (std::int64_t k = 1; k < n; ++k)
-    increasing = increasing && z[k - 1] <= z[k] && moderate(z[k]);
-  points = {o, n, increasing};
+  points = {o, n, n >= 1 && all_between(z, n, -kModerate, kModerate) && non_decreasing(z, n)};
 }
 
 // The stretch [lo, hi) of the points outside which a term's grades are
@@ -94,6 +137,14 @@ void stretch_of(Shape shape, const double *p, const double *z, const OutputPoint
   lo = std::upper_bound(z, z + points.n, left) - z;
   hi = std::max(lo, static_cast<std::int64_t>(std::lower_bound(z, z + points.n, right) - z));
 }
+
+// Grades of one consequent set on the current points: valid on [lo, hi),
+// +0 elsewhere.
+struct GradedSet {
+  const double *grades = nullptr;
+  std::int64_t lo = 0;
+  std::int64_t hi = 0;
+};
 
 class CleanSample {
  public:
@@ -115,8 +166,68 @@ class CleanSample {
   void forget_points() { points_.output = -1; }
 
  private:
-  bool evaluate_output(std::int64_t s, std::int64_t o) {
+  // Equal consequents on the same points share their grades: several rules
+  // often conclude with one term. The copies live here, on the stack, as the
+  // engine takes no buffer of its own; they last for the call only.
+  static constexpr int kKeptSets = 6;
+  static constexpr std::int64_t kKeptPoints = 1024;
+  struct KeptSet {
+    std::int32_t entry = 0;
+    const double *params = nullptr;
+    GradedSet set;
+  };
+
+  void respace(std::int64_t o) {
+    if (points_.output == o) return;
     space_points(s_, a_, o, z_, points_);
+    kept_count_ = 0;
+  }
+
+  const KeptSet *kept(std::int32_t entry, const double *p) const {
+    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(s_.consequent_width, 0)) *
+                       sizeof(double);
+    for (int k = 0; k < kept_count_; ++k)
+      if (kept_[k].entry == entry &&
+          (kept_[k].params == p || std::memcmp(kept_[k].params, p, bytes) == 0))
+        return &kept_[k];
+    return nullptr;
+  }
+
+  // False on a failure, or a grade outside [0, 1].
+  bool grade(std::int32_t entry, const double *p, Shape shape, GradedSet &set) {
+    const bool keep = points_.n <= kKeptPoints;
+    if (keep) {
+      if (const KeptSet *k = kept(entry, p)) {
+        set = k->set;
+        return true;
+      }
+    }
+    const int slot = kept_count_ < kKeptSets ? kept_count_ : next_slot_;
+    double *out = keep ? kept_grades_[slot] : implied_;
+    std::int64_t lo = 0, hi = 0;
+    stretch_of(shape, p, z_, points_, lo, hi);
+    const std::int64_t m = hi - lo;
+    if (!membership::evaluate_by_code(entry_type_code(entry), z_ + lo, m, 1, p, out + lo,
+                                      discard_))
+      return false;
+    if (entry < 0 &&
+        !operators::complement_by_code(s_.fls_codes[kComplementClass], out + lo, m, 1,
+                                       s_.fls_params + kComplementParam, out + lo, discard_))
+      return false;
+    if (!all_between(out + lo, m, 0.0, 1.0)) return false;
+    set = {out, lo, hi};
+    if (keep) {
+      kept_[slot] = {entry, p, set};
+      if (kept_count_ < kKeptSets)
+        ++kept_count_;
+      else
+        next_slot_ = (next_slot_ + 1) % kKeptSets;
+    }
+    return true;
+  }
+
+  bool evaluate_output(std::int64_t s, std::int64_t o) {
+    respace(o);
     const std::int64_t n = points_.n;
     std::fill(aggregated_, aggregated_ + n, kEmptyAggregate);
     std::int64_t from = n, to = 0;
@@ -127,28 +238,21 @@ class CleanSample {
       if (!unit(f)) return false;
       const double *p = s_.consequent_params_of(r, o);
       const Shape shape = shape_of(entry);
-      const int code = entry_type_code(entry);
       if (f == 0.0 && shape != Shape::Other &&
           (!product_ || (points_.increasing && finite_grades(shape, p)))) {
         // Unused grades: only the parameter check, on no point.
-        if (!membership::evaluate_by_code(code, z_, 0, 1, p, implied_, discard_)) return false;
+        if (kept(entry, p) == nullptr &&
+            !membership::evaluate_by_code(entry_type_code(entry), z_, 0, 1, p, implied_,
+                                          discard_))
+          return false;
         continue;
       }
-      std::int64_t lo = 0, hi = 0;
-      stretch_of(shape, p, z_, points_, lo, hi);
-      const std::int64_t m = hi - lo;
-      if (!membership::evaluate_by_code(code, z_ + lo, m, 1, p, implied_ + lo, discard_))
-        return false;
-      if (entry < 0 &&
-          !operators::complement_by_code(s_.fls_codes[kComplementClass], implied_ + lo, m, 1,
-                                         s_.fls_params + kComplementParam, implied_ + lo,
-                                         discard_))
-        return false;
-      if (!std::all_of(implied_ + lo, implied_ + hi, unit)) return false;
-      if (m == 0) continue;
-      imply_aggregate_(aggregated_ + lo, implied_ + lo, m, f);
-      from = std::min(from, lo);
-      to = std::max(to, hi);
+      GradedSet set;
+      if (!grade(entry, p, shape, set)) return false;
+      if (set.lo >= set.hi) continue;
+      imply_aggregate_(aggregated_ + set.lo, set.grades + set.lo, set.hi - set.lo, f);
+      from = std::min(from, set.lo);
+      to = std::max(to, set.hi);
     }
     return defuzzify(s, o, from, to);
   }
@@ -179,6 +283,10 @@ class CleanSample {
   double *z_;
   OutputPoints points_;
   Discard discard_;
+  KeptSet kept_[kKeptSets];
+  int kept_count_ = 0;
+  int next_slot_ = 0;
+  double kept_grades_[kKeptSets][kKeptPoints];
 };
 
 }  // namespace
