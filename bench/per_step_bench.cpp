@@ -14,6 +14,8 @@
 #include "bench_args.h"
 #include "bench_systems.h"
 #include "blocks/block_parameters.h"
+#include "fls/engine_per_sample.h"
+#include "fls/fast_engine.h"
 
 namespace ovrin::bench {
 namespace {
@@ -124,6 +126,38 @@ BENCHMARK(BM_evalfls_one_sample)
     ->ArgNames({"system", "points", "threads"})
     ->Args({0, 101, 1})->Args({0, 101, 0})->Args({1, 1001, 1})->Args({1, 1001, 0})
     ->Args({2, 0, 1})->Args({2, 0, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ovrin::bench
+
+namespace ovrin::bench {
+namespace {
+
+// Where a call of a few samples is better off sample by sample: the fast
+// evaluator on one thread (path 0) against the per-sample engine (path 1).
+// Arguments: example, samples, path.
+void BM_few_samples(benchmark::State &state) {
+  const host::Value system = example_system(kExamples[static_cast<std::size_t>(state.range(0))]);
+  EngineCall c(system, state.range(1), 1001);
+  const fls::EncodedSystem encoded = c.e.view();
+  const fls::EngineArrays arrays = c.arrays();
+  for (auto _ : state) {
+    NoMessages sink;
+    const bool ok = state.range(2) == 0
+                        ? fls::run_engine_fast(encoded, arrays, sink, fls::FastOptions{1, false})
+                        : fls::run_engine_per_sample(encoded, arrays, sink);
+    if (!ok) {
+      state.SkipWithError("the engine failed");
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
+  count_samples(state, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_few_samples)
+    ->ArgNames({"system", "samples", "path"})
+    ->ArgsProduct({{0, 1, 2}, {1, 4, 16, 64, 256}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
