@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,14 @@ inline host::Host &embedded_host() {
   return h;
 }
 
+// examples/NAME.json, or bench/systems/NAME.json for a system only the
+// benchmarks use.
 inline host::Value example_system(const std::string &name) {
-  return formats::read_system_json(std::string(OVRIN_SOURCE_DIR) + "/examples/" + name + ".json");
+  const std::string root = OVRIN_SOURCE_DIR;
+  const std::string example = root + "/examples/" + name + ".json";
+  return formats::read_system_json(std::filesystem::exists(example)
+                                       ? example
+                                       : root + "/bench/systems/" + name + ".json");
 }
 
 inline bool is_mamdani(const host::Value &system) {

@@ -14,6 +14,7 @@
 #include "bench_args.h"
 #include "bench_systems.h"
 #include "blocks/block_parameters.h"
+#include "per_call_timing.h"
 #include "fls/engine_per_sample.h"
 #include "fls/fast_engine.h"
 
@@ -21,27 +22,6 @@ namespace ovrin::bench {
 namespace {
 
 constexpr int kRotation = 1024;
-
-// Row s of the column-major samples x.
-std::vector<double> sample_row(const host::Value &x, int s) {
-  std::vector<double> row(static_cast<std::size_t>(x.cols()));
-  for (int i = 0; i < x.cols(); ++i)
-    row[static_cast<std::size_t>(i)] = x.reals()[static_cast<std::size_t>(i) * x.rows() + s];
-  return row;
-}
-
-blocks::BlockParameters block_parameters(const host::Value &system) {
-  const host::CallResult r = embedded_host().call("flsencode", {system}, 7);
-  if (!r.ok()) throw std::runtime_error("flsencode failed");
-  auto span = [&](int k) { return std::span<const double>(r.output(k).reals()); };
-  const blocks::EncodedResults results{span(0), span(1), span(2), span(3),
-                                       span(4), span(5), span(6)};
-  const Encoded e(system);
-  std::optional<blocks::BlockParameters> p =
-      blocks::pack_block_parameters(results, e.nin, e.nout, e.nrules);
-  if (!p) throw std::runtime_error("the block's vectors cannot be packed");
-  return *p;
-}
 
 void BM_sfls_step(benchmark::State &state) {
   const host::Value system = example_system(kExamples[static_cast<std::size_t>(state.range(0))]);
