@@ -11,6 +11,7 @@
 #include "membership/membership_types.h"
 #include "membership/mf_dispatch.h"
 #include "operators/complement.h"
+#include "operators/norms.h"
 
 namespace ovrin::fls {
 namespace {
@@ -214,7 +215,10 @@ class CleanSample {
         !operators::complement_by_code(s_.fls_codes[kComplementClass], out + lo, m, 1,
                                        s_.fls_params + kComplementParam, out + lo, discard_))
       return false;
-    if (!all_between(out + lo, m, 0.0, 1.0)) return false;
+    // Grades of these shapes lie in [0, 1] or are NaN, and certainly finite
+    // on moderate parameters and points: no need to look.
+    const bool certainly_unit = points_.increasing && finite_grades(shape, p);
+    if (!certainly_unit && !all_between(out + lo, m, 0.0, 1.0)) return false;
     set = {out, lo, hi};
     if (keep) {
       kept_[slot] = {entry, p, set};
@@ -289,11 +293,83 @@ class CleanSample {
   double kept_grades_[kKeptSets][kKeptPoints];
 };
 
+// Stage 1 for a single sample: fire_rules' calls, in its order, except
+// that a term several rules test (same input, signed entry and parameters)
+// is graded once; the first time is where fire_rules grades it first, so a
+// failure is met where it meets it.
+class OneSampleFiring {
+ public:
+  bool fire(const EncodedSystem &s, const EngineArrays &a, ErrorSink &sink) {
+    const int complement = s.fls_codes[kComplementClass];
+    for (std::int64_t r = 0; r < s.nrules; ++r) {
+      const std::int32_t connective = s.connective(r);
+      for (std::int64_t i = 0; i < s.nin; ++i) {
+        const std::int32_t entry = s.antecedent(r, i);
+        double &grade = a.term_grades[i];
+        if (entry == 0) {
+          grade = absent_term_grade(connective);
+          continue;
+        }
+        const double *p = s.antecedent_params_of(r, i);
+        if (const double *known = graded(i, entry, p)) {
+          grade = *known;
+          continue;
+        }
+        if (!membership::evaluate_by_code(entry_type_code(entry), a.samples + i, 1, 1, p, &grade,
+                                          sink))
+          return false;
+        if (entry < 0 && !operators::complement_by_code(complement, &grade, 1, 1,
+                                                        s.fls_params + kComplementParam, &grade,
+                                                        sink))
+          return false;
+        keep(i, entry, p, grade);
+      }
+      double *strength = a.firing_strengths + r;
+      const bool ok = combines_with_snorm(connective)
+                          ? operators::snorm_by_code(s.fls_codes[kSNormClass], a.term_grades, 1,
+                                                     s.nin, s.fls_params + kSNormParam, strength,
+                                                     sink)
+                          : operators::tnorm_by_code(s.fls_codes[kTNormClass], a.term_grades, 1,
+                                                     s.nin, s.fls_params + kTNormParam, strength,
+                                                     sink);
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kKeptTerms = 64;
+  struct Term {
+    std::int64_t input;
+    std::int32_t entry;
+    const double *params;
+    double grade;
+  };
+
+  const double *graded(std::int64_t input, std::int32_t entry, const double *p) const {
+    for (int k = 0; k < count_; ++k) {
+      const Term &t = terms_[k];
+      if (t.input == input && t.entry == entry &&
+          (t.params == p || std::memcmp(t.params, p, kAntecedentWidth * sizeof(double)) == 0))
+        return &t.grade;
+    }
+    return nullptr;
+  }
+  void keep(std::int64_t input, std::int32_t entry, const double *p, double grade) {
+    if (count_ < kKeptTerms) terms_[count_++] = {input, entry, p, grade};
+  }
+
+  Term terms_[kKeptTerms];
+  int count_ = 0;
+};
+
 }  // namespace
 
 bool run_engine_per_sample(const EncodedSystem &system, const EngineArrays &arrays,
                            ErrorSink &sink) {
-  if (!fire_rules(system, arrays, sink)) return false;
+  OneSampleFiring one;
+  if (!(arrays.nsamples == 1 ? one.fire(system, arrays, sink) : fire_rules(system, arrays, sink)))
+    return false;
   if (runs_as_takagi_sugeno(system.fls_codes[kSystemType]))
     return takagi_sugeno_outputs(system, arrays, sink);
   CleanSample clean(system, arrays);
