@@ -123,6 +123,18 @@ struct EngineCall {
         mamdani_work(3 * static_cast<std::size_t>(max_resolution)),
         outputs(static_cast<std::size_t>(nsamples) * e.nout) {}
 
+  // flsengine_ on these arrays, with `samples` in place of x's (nsamples
+  // rows); its ierr.
+  int flsengine(const double *samples) {
+    int ierr = 0;
+    flsengine_(samples, e.codes.data(), e.params.data(), e.weights.data(), e.rules.data(),
+               e.ranges.data(), e.antecedents.data(), e.consequents.data(), &e.width,
+               resolution.data(), &e.nin, &e.nout, &e.nrules, &nsamples, grades.data(),
+               strengths.data(), sugeno_work.data(), mamdani_work.data(), &max_resolution,
+               outputs.data(), &ierr);
+    return ierr;
+  }
+
   fls::EngineArrays arrays() {
     fls::EngineArrays a;
     a.samples = x.reals().data();

@@ -58,13 +58,7 @@ void BM_flsengine_one_sample(benchmark::State &state) {
   for (auto _ : state) {
     const std::vector<double> row = sample_row(x, s);
     s = (s + 1) % kRotation;
-    int ierr = 0;
-    flsengine_(row.data(), c.e.codes.data(), c.e.params.data(), c.e.weights.data(),
-               c.e.rules.data(), c.e.ranges.data(), c.e.antecedents.data(),
-               c.e.consequents.data(), &c.e.width, c.resolution.data(), &c.e.nin, &c.e.nout,
-               &c.e.nrules, &c.nsamples, c.grades.data(), c.strengths.data(),
-               c.sugeno_work.data(), c.mamdani_work.data(), &c.max_resolution,
-               c.outputs.data(), &ierr);
+    const int ierr = c.flsengine(row.data());
     if (ierr != 0) {
       state.SkipWithError("flsengine failed");
       break;
@@ -80,9 +74,7 @@ void BM_evalfls_one_sample(benchmark::State &state) {
   const host::Value system = example_system(kExamples[static_cast<std::size_t>(state.range(0))]);
   const host::Value x = random_samples(system, kRotation);
   const host::Value points = host::Value::scalar(static_cast<double>(state.range(1)));
-  const char *saved = std::getenv("OVRIN_THREADS");
-  const std::string restore = saved ? saved : "";
-  if (state.range(2) == 1) setenv("OVRIN_THREADS", "1", 1);
+  const OneThreadWhile threads(state.range(2) == 1);
   int s = 0;
   for (auto _ : state) {
     state.PauseTiming();  // the arguments are made outside the clock
@@ -96,9 +88,6 @@ void BM_evalfls_one_sample(benchmark::State &state) {
       break;
     }
     benchmark::DoNotOptimize(r);
-  }
-  if (state.range(2) == 1) {
-    if (saved) setenv("OVRIN_THREADS", restore.c_str(), 1); else unsetenv("OVRIN_THREADS");
   }
   state.SetLabel(kExamples[static_cast<std::size_t>(state.range(0))]);
 }

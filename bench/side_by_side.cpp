@@ -141,15 +141,7 @@ void print_per_call(const std::map<std::string, double> &fuzzylite_us) {
             p.rpar.data(), &nrpar, p.ipar.data(), &nipar, rows[static_cast<std::size_t>(k)].data(),
             &nu, y.data(), &ny);
     };
-    auto engine = [&](int k) {
-      int ierr = 0;
-      flsengine_(rows[static_cast<std::size_t>(k)].data(), one.e.codes.data(), one.e.params.data(),
-                 one.e.weights.data(), one.e.rules.data(), one.e.ranges.data(),
-                 one.e.antecedents.data(), one.e.consequents.data(), &one.e.width,
-                 one.resolution.data(), &one.e.nin, &one.e.nout, &one.e.nrules, &one.nsamples,
-                 one.grades.data(), one.strengths.data(), one.sugeno_work.data(),
-                 one.mamdani_work.data(), &one.max_resolution, one.outputs.data(), &ierr);
-    };
+    auto engine = [&](int k) { one.flsengine(rows[static_cast<std::size_t>(k)].data()); };
     const Value points = Value::scalar(row.points);
     std::vector<std::vector<Value>> args(kCalls);
     auto evalfls = [&](int k) {
