@@ -34,10 +34,9 @@ bool moderate_width(double v) {
   return moderate(v) && (v >= 1.0 / kModerate || v <= -1.0 / kModerate);
 }
 
-// Scans written with vector types: at -O2 the compiler leaves loops with
-// comparisons scalar.
-// Two lanes: what the baseline processor holds in one register. The lanes
-// are selected with ?: (a blend), which the compiler keeps in registers.
+// Scans written with vector types, as at -O2 the compiler leaves loops with
+// comparisons scalar: two lanes, what the baseline processor holds in one
+// register, selected with ?: (a blend), which stays in registers.
 using Lanes = double __attribute__((vector_size(16)));
 constexpr std::int64_t kLaneCount = 2;
 
@@ -116,7 +115,6 @@ struct OutputPoints {
 
 void space_points(const EncodedSystem &s, const EngineArrays &a, std::int64_t o, double *z,
                   OutputPoints &points) {
-  if (points.output == o) return;
   const std::int64_t n = std::max<std::int64_t>(a.resolution[o], 0);
   even_spacing(s.output_ranges[o], s.output_ranges[s.nout + o],
                std::span<double>(z, static_cast<std::size_t>(n)));
@@ -139,8 +137,8 @@ void stretch_of(Shape shape, const double *p, const double *z, const OutputPoint
   hi = std::max(lo, static_cast<std::int64_t>(std::lower_bound(z, z + points.n, right) - z));
 }
 
-// Grades of one consequent set on the current points: valid on [lo, hi),
-// +0 elsewhere.
+// Grades of one consequent set on the current points, stored on [lo, hi)
+// only: the set is +0 elsewhere.
 struct GradedSet {
   const double *grades = nullptr;
   std::int64_t lo = 0;
