@@ -104,8 +104,10 @@ namespace ovrin::bench {
 namespace {
 
 // Where a call of a few samples is better off sample by sample: the fast
-// evaluator on one thread (path 0) against the per-sample engine (path 1).
-// Arguments: example, samples, path.
+// evaluator on one thread (path 0) against the per-sample engine (path 1),
+// and the fast evaluator with the thread setting (path 2: no count of
+// samples should make it slower than path 0). Arguments: example, samples,
+// path.
 void BM_few_samples(benchmark::State &state) {
   const host::Value system = example_system(kExamples[static_cast<std::size_t>(state.range(0))]);
   EngineCall c(system, state.range(1), 1001);
@@ -113,9 +115,10 @@ void BM_few_samples(benchmark::State &state) {
   const fls::EngineArrays arrays = c.arrays();
   for (auto _ : state) {
     NoMessages sink;
-    const bool ok = state.range(2) == 0
-                        ? fls::run_engine_fast(encoded, arrays, sink, fls::FastOptions{1, false})
-                        : fls::run_engine_per_sample(encoded, arrays, sink);
+    const int path = static_cast<int>(state.range(2));
+    const bool ok = path == 1 ? fls::run_engine_per_sample(encoded, arrays, sink)
+                              : fls::run_engine_fast(encoded, arrays, sink,
+                                                     fls::FastOptions{path == 0 ? 1 : 0, false});
     if (!ok) {
       state.SkipWithError("the engine failed");
       break;
@@ -126,7 +129,7 @@ void BM_few_samples(benchmark::State &state) {
 }
 BENCHMARK(BM_few_samples)
     ->ArgNames({"system", "samples", "path"})
-    ->ArgsProduct({{0, 1, 2}, {1, 4, 16, 64, 256}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {1, 4, 9, 16, 64, 256, 1000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
