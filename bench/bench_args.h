@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 namespace ovrin::bench {
@@ -25,6 +26,32 @@ inline void example_grid(benchmark::internal::Benchmark *b, std::array<int, 2> t
   b->Unit(benchmark::kMillisecond);
   b->UseRealTime();
 }
+
+// OVRIN_THREADS=1 while it lives when `one_thread`, then the setting as it
+// was; otherwise the setting is left alone.
+class OneThreadWhile {
+ public:
+  explicit OneThreadWhile(bool one_thread) : active_(one_thread) {
+    const char *saved = std::getenv("OVRIN_THREADS");
+    had_ = saved != nullptr;
+    if (had_) saved_ = saved;
+    if (active_) setenv("OVRIN_THREADS", "1", 1);
+  }
+  ~OneThreadWhile() {
+    if (!active_) return;
+    if (had_)
+      setenv("OVRIN_THREADS", saved_.c_str(), 1);
+    else
+      unsetenv("OVRIN_THREADS");
+  }
+  OneThreadWhile(const OneThreadWhile &) = delete;
+  OneThreadWhile &operator=(const OneThreadWhile &) = delete;
+
+ private:
+  bool active_;
+  bool had_ = false;
+  std::string saved_;
+};
 
 // Microseconds per sample, shown beside the time of a call.
 inline void count_samples(benchmark::State &state, int samples) {

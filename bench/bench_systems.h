@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -26,8 +27,14 @@ inline host::Host &embedded_host() {
   return h;
 }
 
+// examples/NAME.json, or bench/systems/NAME.json for a system only the
+// benchmarks use.
 inline host::Value example_system(const std::string &name) {
-  return formats::read_system_json(std::string(OVRIN_SOURCE_DIR) + "/examples/" + name + ".json");
+  const std::string root = OVRIN_SOURCE_DIR;
+  const std::string example = root + "/examples/" + name + ".json";
+  return formats::read_system_json(std::filesystem::exists(example)
+                                       ? example
+                                       : root + "/bench/systems/" + name + ".json");
 }
 
 inline bool is_mamdani(const host::Value &system) {
@@ -126,6 +133,18 @@ struct EngineCall {
         sugeno_work(static_cast<std::size_t>(nsamples) + 1),
         mamdani_work(3 * static_cast<std::size_t>(max_resolution)),
         outputs(static_cast<std::size_t>(nsamples) * e.nout) {}
+
+  // flsengine_ on these arrays, with `samples` in place of x's (nsamples
+  // rows); its ierr.
+  int flsengine(const double *samples) {
+    int ierr = 0;
+    flsengine_(samples, e.codes.data(), e.params.data(), e.weights.data(), e.rules.data(),
+               e.ranges.data(), e.antecedents.data(), e.consequents.data(), &e.width,
+               resolution.data(), &e.nin, &e.nout, &e.nrules, &nsamples, grades.data(),
+               strengths.data(), sugeno_work.data(), mamdani_work.data(), &max_resolution,
+               outputs.data(), &ierr);
+    return ierr;
+  }
 
   fls::EngineArrays arrays() {
     fls::EngineArrays a;

@@ -22,13 +22,7 @@ EngineCall engine_call(const benchmark::State &state) {
 void BM_flsengine(benchmark::State &state) {
   EngineCall c = engine_call(state);
   for (auto _ : state) {
-    int ierr = 0;
-    flsengine_(c.x.reals().data(), c.e.codes.data(), c.e.params.data(), c.e.weights.data(),
-               c.e.rules.data(), c.e.ranges.data(), c.e.antecedents.data(),
-               c.e.consequents.data(), &c.e.width, c.resolution.data(), &c.e.nin, &c.e.nout,
-               &c.e.nrules, &c.nsamples, c.grades.data(), c.strengths.data(),
-               c.sugeno_work.data(), c.mamdani_work.data(), &c.max_resolution,
-               c.outputs.data(), &ierr);
+    const int ierr = c.flsengine(c.x.reals().data());
     if (ierr != 0) {
       state.SkipWithError("flsengine failed");
       break;

@@ -18,9 +18,7 @@ void BM_evalfls(benchmark::State &state) {
   const int samples = static_cast<int>(state.range(1));
   const host::Value x = random_samples(system, samples);
   const host::Value points = host::Value::scalar(static_cast<double>(state.range(2)));
-  const char *saved = std::getenv("OVRIN_THREADS");
-  const std::string restore = saved ? saved : "";
-  if (state.range(3) == 1) setenv("OVRIN_THREADS", "1", 1);
+  const OneThreadWhile threads(state.range(3) == 1);
   for (auto _ : state) {
     state.PauseTiming();  // the arguments are copied outside the clock
     std::vector<host::Value> args{x, system, points};
@@ -31,9 +29,6 @@ void BM_evalfls(benchmark::State &state) {
       break;
     }
     benchmark::DoNotOptimize(r);
-  }
-  if (state.range(3) == 1) {
-    if (saved) setenv("OVRIN_THREADS", restore.c_str(), 1); else unsetenv("OVRIN_THREADS");
   }
   count_samples(state, samples);
 }

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "bench_systems.h"
+#include "per_call_timing.h"
 #include "fls/fast_engine.h"
 #include "peers/fuzzylite_system.h"
 
@@ -107,6 +109,82 @@ double independent_speedup(const Value &system, int samples, int points, int thr
   return threads * one / together;
 }
 
+// One sample per call, on one thread: the block and flsengine_ at the
+// block's 1001 points, evalfls through the host; fuzzylite's time per
+// sample from the batch rows above (it evaluates one sample at a time
+// anyway).
+void print_per_call(const std::map<std::string, double> &fuzzylite_us) {
+  setenv("OVRIN_THREADS", "1", 1);
+  constexpr int kCalls = 2000;
+  std::printf("\nOne sample per call, one thread, us per call (min / median of 7 interleaved "
+              "rounds of %d calls):\n\n", kCalls);
+  std::printf("| system | points | caller | fuzzylite us/sample | ovrin min | ovrin median | "
+              "ratio (median) |\n|---|---:|---|---:|---:|---:|---:|\n");
+  struct PerCallRow {
+    const char *system;
+    int points;
+  };
+  for (const PerCallRow row : {PerCallRow{"tipper", 101}, PerCallRow{"controller25", 1001},
+                               PerCallRow{"sugeno", 1001}}) {
+    const Value system = ovrin::bench::example_system(row.system);
+    const Value x = ovrin::bench::random_samples(system, kCalls);
+    ovrin::bench::EngineCall one(system, 1, 1001);
+    ovrin::blocks::BlockParameters p = ovrin::bench::block_parameters(system);
+    int nrpar = static_cast<int>(p.rpar.size()), nipar = static_cast<int>(p.ipar.size());
+    int nu = one.e.nin, ny = one.e.nout, zero = 0;
+    double t = 0;
+    std::vector<std::vector<double>> rows(kCalls);
+    for (int k = 0; k < kCalls; ++k) rows[static_cast<std::size_t>(k)] = ovrin::bench::sample_row(x, k);
+    std::vector<double> y(static_cast<std::size_t>(ny));
+    auto block = [&](int k) {
+      int flag = 1;
+      sfls_(&flag, &zero, &t, nullptr, nullptr, &zero, nullptr, &zero, nullptr, &zero,
+            p.rpar.data(), &nrpar, p.ipar.data(), &nipar, rows[static_cast<std::size_t>(k)].data(),
+            &nu, y.data(), &ny);
+    };
+    auto engine = [&](int k) { one.flsengine(rows[static_cast<std::size_t>(k)].data()); };
+    const Value points = Value::scalar(row.points);
+    std::vector<std::vector<Value>> args(kCalls);
+    auto evalfls = [&](int k) {
+      ovrin::bench::embedded_host().call("evalfls", std::move(args[static_cast<std::size_t>(k)]), 1);
+    };
+    // The host's arguments are made outside the clock, as for the batch rows.
+    auto fill_args = [&] {
+      for (int k = 0; k < kCalls; ++k)
+        args[static_cast<std::size_t>(k)] = {
+            Value::real(1, x.cols(), rows[static_cast<std::size_t>(k)]), system, points};
+    };
+    std::vector<ovrin::bench::MinMedian> block_t, engine_t, evalfls_t;
+    for (int round = 0; round < 7; ++round) {
+      fill_args();
+      const auto r = ovrin::bench::time_per_call({block, engine, evalfls}, kCalls, 1);
+      block_t.push_back(r[0]), engine_t.push_back(r[1]), evalfls_t.push_back(r[2]);
+    }
+    auto summary = [](std::vector<ovrin::bench::MinMedian> v) {
+      std::sort(v.begin(), v.end(), [](auto a, auto b) { return a.min < b.min; });
+      return ovrin::bench::MinMedian{v.front().min, v[v.size() / 2].min};
+    };
+    const bool mamdani = ovrin::bench::is_mamdani(system);
+    const auto fl = [&](int pts) {
+      const auto it = fuzzylite_us.find(std::string(row.system) + "/" + std::to_string(pts));
+      return it == fuzzylite_us.end() ? 0.0 : it->second;
+    };
+    const struct {
+      const char *caller;
+      int points;
+      ovrin::bench::MinMedian t;
+    } lines[] = {{"sfls_ (block step)", 1001, summary(block_t)},
+                 {"flsengine_", 1001, summary(engine_t)},
+                 {"evalfls via host", row.points, summary(evalfls_t)}};
+    for (const auto &l : lines) {
+      const double theirs = fl(mamdani ? l.points : 1001);
+      std::printf("| %s | %s | %s | %.3f | %.3f | %.3f | %.1f |\n", row.system,
+                  mamdani ? std::to_string(l.points).c_str() : "-", l.caller, theirs, l.t.min,
+                  l.t.median, theirs / l.t.median);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -120,8 +198,9 @@ int main(int argc, char **argv) {
     const char *system;
     int points;
   };
-  const Row rows[] = {{"tipper", 101},       {"tipper", 1001}, {"controller25", 101},
-                      {"controller25", 1001}, {"sugeno", 0}};
+  const Row rows[] = {{"tipper", 101},         {"tipper", 1001}, {"controller25", 101},
+                      {"controller25", 1001}, {"sugeno", 0},    {"gauss_trap81", 1001}};
+  std::map<std::string, double> fuzzylite_us;  // per sample, by system and points
 
   std::printf("fuzzylite %s against evalfls; %d samples for evalfls, the first %d for "
               "fuzzylite; %u processors, OVRIN_THREADS=%s for \"all\"\n\n",
@@ -172,6 +251,7 @@ int main(int argc, char **argv) {
     }
 
     const double fl_us = fl_seconds / compared * 1e6;
+    fuzzylite_us[std::string(row.system) + "/" + std::to_string(points)] = fl_us;
     const double one_us = one_seconds / samples * 1e6;
     const double all_us = all_seconds / samples * 1e6;
     const int threads = std::max(1, std::atoi(all_threads.c_str()));
@@ -183,6 +263,7 @@ int main(int argc, char **argv) {
                 fl_us, one_us, fl_us / one_us, all_us, fl_us / all_us,
                 one_us / all_us / threads, ceiling / threads, worst);
   }
+  print_per_call(fuzzylite_us);
   if (setting) setenv("OVRIN_THREADS", setting, 1); else unsetenv("OVRIN_THREADS");
   std::printf("\nIndependent calls: as many one-thread calls of the fast evaluator as there are "
               "threads, all at once, each on the whole sample set; what they get through "

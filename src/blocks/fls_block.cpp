@@ -15,6 +15,7 @@
 
 #include "blocks/block_parameters.h"
 #include "fls/engine.h"
+#include "fls/engine_per_sample.h"
 #include "foundation/error_sink.h"
 #include "foundation/error_table.h"
 #include "foundation/work_buffer.h"
@@ -69,7 +70,7 @@ bool evaluate_fls_block(std::span<const std::int32_t> ipar, std::span<const doub
   arrays.sugeno_work = &sugeno_cell;
   arrays.mamdani_work = mamdani_work.data();
   arrays.outputs = y;
-  return fls::run_engine(system, arrays, sink);
+  return fls::run_engine_per_sample(system, arrays, sink);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "fls/engine.h"
+#include "fls/engine_stages.h"
 
 #include <algorithm>
 #include <span>
@@ -14,8 +15,8 @@ namespace {
 
 void fill(double *x, std::int64_t n, double v) { std::fill(x, x + n, v); }
 
-// Stage 1: column r of firing_strengths is rule r's strength for every
-// sample.
+}  // namespace
+
 bool fire_rules(const EncodedSystem &system, const EngineArrays &a, ErrorSink &sink) {
   const std::int64_t ns = a.nsamples;
   const std::int32_t *codes = system.fls_codes;
@@ -48,6 +49,8 @@ bool fire_rules(const EncodedSystem &system, const EngineArrays &a, ErrorSink &s
   return true;
 }
 
+namespace {
+
 // B := the implication of firing strength f on B.
 void imply_on_set(ImplicationKind kind, double f, double *b, std::int64_t n) {
   if (kind == kImplyMinimum) {
@@ -74,10 +77,13 @@ void aggregate_sets(AggregationKind kind, double *a, const double *b, std::int64
   }
 }
 
-// Stage 2, Mamdani: per sample and output, the aggregated set A over the
+}  // namespace
+
+// Stage 2, Mamdani, sample s: per output, the aggregated set A over the
 // sample points Z of the output range, defuzzified. Rule weights take no
 // part. The points and every consequent set are recomputed for each sample.
-bool mamdani_outputs(const EncodedSystem &system, const EngineArrays &a, ErrorSink &sink) {
+bool mamdani_sample_outputs(const EncodedSystem &system, const EngineArrays &a, std::int64_t s,
+                            ErrorSink &sink) {
   const std::int32_t *codes = system.fls_codes;
   const ImplicationKind implication = implication_kind(codes[kImplication]);
   const AggregationKind aggregation = aggregation_kind(codes[kAggregation]);
@@ -85,32 +91,41 @@ bool mamdani_outputs(const EncodedSystem &system, const EngineArrays &a, ErrorSi
   double *aggregated = a.mamdani_work;
   double *implied = a.mamdani_work + a.max_resolution;
   double *points = a.mamdani_work + 2 * a.max_resolution;
-  for (std::int64_t s = 0; s < ns; ++s) {
-    for (std::int64_t o = 0; o < system.nout; ++o) {
-      const std::int64_t n = std::max<std::int64_t>(a.resolution[o], 0);
-      even_spacing(system.output_ranges[o], system.output_ranges[system.nout + o],
-                   std::span<double>(points, static_cast<std::size_t>(n)));
-      fill(aggregated, n, kEmptyAggregate);
-      for (std::int64_t r = 0; r < system.nrules; ++r) {
-        const std::int32_t entry = system.consequent(r, o);
-        if (entry == 0) continue;
-        if (!membership::evaluate_by_code(entry_type_code(entry), points, n, 1,
-                                          system.consequent_params_of(r, o), implied, sink))
-          return false;
-        if (entry < 0 &&
-            !operators::complement_by_code(codes[kComplementClass], implied, n, 1,
-                                           system.fls_params + kComplementParam, implied, sink))
-          return false;
-        imply_on_set(implication, a.firing_strengths[r * ns + s], implied, n);
-        aggregate_sets(aggregation, aggregated, implied, n);
-      }
-      if (!defuzz::defuzzify_by_code(codes[kDefuzzification], points, n, aggregated,
-                                     a.outputs[o * ns + s], sink))
+  for (std::int64_t o = 0; o < system.nout; ++o) {
+    const std::int64_t n = std::max<std::int64_t>(a.resolution[o], 0);
+    even_spacing(system.output_ranges[o], system.output_ranges[system.nout + o],
+                 std::span<double>(points, static_cast<std::size_t>(n)));
+    fill(aggregated, n, kEmptyAggregate);
+    for (std::int64_t r = 0; r < system.nrules; ++r) {
+      const std::int32_t entry = system.consequent(r, o);
+      if (entry == 0) continue;
+      if (!membership::evaluate_by_code(entry_type_code(entry), points, n, 1,
+                                        system.consequent_params_of(r, o), implied, sink))
         return false;
+      if (entry < 0 &&
+          !operators::complement_by_code(codes[kComplementClass], implied, n, 1,
+                                         system.fls_params + kComplementParam, implied, sink))
+        return false;
+      imply_on_set(implication, a.firing_strengths[r * ns + s], implied, n);
+      aggregate_sets(aggregation, aggregated, implied, n);
     }
+    if (!defuzz::defuzzify_by_code(codes[kDefuzzification], points, n, aggregated,
+                                   a.outputs[o * ns + s], sink))
+      return false;
   }
   return true;
 }
+
+namespace {
+
+// Stage 2, Mamdani: every sample in turn.
+bool mamdani_outputs(const EncodedSystem &system, const EngineArrays &a, ErrorSink &sink) {
+  for (std::int64_t s = 0; s < a.nsamples; ++s)
+    if (!mamdani_sample_outputs(system, a, s, sink)) return false;
+  return true;
+}
+
+}  // namespace
 
 // Stage 2, Takagi-Sugeno: outputs(s, o) is the sum over the rules that
 // conclude on o of (strength x weight) x consequent value, divided, for the
@@ -146,8 +161,6 @@ bool takagi_sugeno_outputs(const EncodedSystem &system, const EngineArrays &a, E
   }
   return true;
 }
-
-}  // namespace
 
 bool run_engine(const EncodedSystem &system, const EngineArrays &arrays, ErrorSink &sink) {
   if (!fire_rules(system, arrays, sink)) return false;

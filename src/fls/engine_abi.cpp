@@ -1,6 +1,9 @@
 // flsengine_: the inference engine with every argument by address, its
 // 32-bit counts widened once here and the host's error channel as the sink.
+// Its callers pass a few samples at a time (a host loop, a simulation), so
+// it runs the engine sample by sample (fls/engine_per_sample.h).
 #include "fls/engine.h"
+#include "fls/engine_per_sample.h"
 #include "foundation/error_sink.h"
 #include "ovrin.h"
 
@@ -27,5 +30,5 @@ extern "C" void flsengine_(const double *samples, const int *fls_codes, const do
   const ovrin::fls::EngineArrays arrays = ovrin::fls::engine_arrays(
       samples, *nsamples, resolution, *max_resolution, term_grades, firing_strengths, sugeno_work,
       mamdani_work, outputs);
-  *ierr = ovrin::fls::run_engine(system, arrays, ovrin::host_error_sink()) ? 0 : 1;
+  *ierr = ovrin::fls::run_engine_per_sample(system, arrays, ovrin::host_error_sink()) ? 0 : 1;
 }

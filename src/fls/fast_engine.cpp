@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "fls/engine_per_sample.h"
 #include "fls/fast_failure.h"
 #include "fls/fast_firing.h"
 #include "fls/fast_kernels.h"
@@ -27,6 +28,10 @@ constexpr std::int64_t kSugenoBlock = 1024;
 constexpr std::int64_t kMinBlock = 8;
 // Doubles of per-row room a thread may keep for one block.
 constexpr std::int64_t kBlockRoom = 65536;
+// Up to this many samples, a call is done sample by sample in the caller's
+// buffers: planning the blocks (and taking their buffers) would cost more
+// than it saves (bench/per_step_bench.cpp, BM_few_samples).
+constexpr std::int64_t kFewSamples = 8;
 
 bool no_memory(ErrorSink &sink) {
   sink.coded(kNoMemory);
@@ -90,6 +95,7 @@ struct Blocks {
 
 bool run_engine_fast(const EncodedSystem &s, const EngineArrays &a, ErrorSink &sink,
                      const FastOptions &options) {
+  if (a.nsamples <= kFewSamples) return run_engine_per_sample(s, a, sink);
   const Kernels &kernel_set = options.baseline_kernels ? baseline_kernels() : kernels();
   const bool sugeno = runs_as_takagi_sugeno(s.fls_codes[kSystemType]);
   const std::int64_t ns = a.nsamples;

@@ -15,8 +15,12 @@
 //     raised, once, so results and messages do not depend on the thread
 //     count.
 //
-// The engine's contract holds: arrays as run_engine takes them (term_grades,
-// sugeno_work and mamdani_work are not used, so their pages stay untouched). The extra buffers are taken on the calling
+//   - A call of a few samples runs the per-sample engine
+//     (engine_per_sample.h) in the caller's arrays, on the calling thread.
+//
+// The engine's contract holds: arrays as run_engine takes them. Past a few
+// samples term_grades, sugeno_work and mamdani_work are not used, so their
+// pages stay untouched. The extra buffers are taken on the calling
 // thread through WorkBuffer; when one cannot be taken the call fails with
 // "No more memory!", as a failed buffer of the evaluator does.
 #ifndef OVRIN_FLS_FAST_ENGINE_H
@@ -34,7 +38,8 @@ struct FastOptions {
   int threads = 0;                // 0: the OVRIN_THREADS setting
   bool baseline_kernels = false;  // the kernels for any x86-64, even where AVX2 runs
   // False when nobody reads firing_strengths afterwards: each block then
-  // keeps its own, and the caller's array is left untouched.
+  // keeps its own, and past a few samples the caller's array is left
+  // untouched.
   bool keep_strengths = true;
 };
 

@@ -1,7 +1,9 @@
 #include "fls/fast_threads.h"
 
 #include <pthread.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -10,6 +12,27 @@
 
 namespace ovrin::fls::fast {
 
+namespace {
+
+// The processors this process may run on (its affinity mask), else the
+// system's count; read once, the first time a call asks, and never changed
+// after (a function-local static is initialised exactly once, thread-safely).
+// Asking on every call cost a third of a one-sample call.
+int processors() {
+  static const int count = [] {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    int n = 0;
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) n = CPU_COUNT(&mask);
+    if (n <= 0) n = static_cast<int>(std::min<unsigned>(std::thread::hardware_concurrency(),
+                                                        static_cast<unsigned>(kMaxThreads)));
+    return std::clamp(n, 1, kMaxThreads);
+  }();
+  return count;
+}
+
+}  // namespace
+
 int thread_setting() {
   if (const char *text = std::getenv("OVRIN_THREADS"); text != nullptr && *text != '\0') {
     char *end = nullptr;
@@ -17,9 +40,7 @@ int thread_setting() {
     const long n = std::strtol(text, &end, 10);
     if (errno == 0 && *end == '\0' && n >= 1 && n <= kMaxThreads) return static_cast<int>(n);
   }
-  const unsigned cores = std::thread::hardware_concurrency();
-  if (cores == 0) return 1;
-  return cores > static_cast<unsigned>(kMaxThreads) ? kMaxThreads : static_cast<int>(cores);
+  return processors();
 }
 
 namespace {

@@ -16,7 +16,8 @@ namespace ovrin::fls::fast {
 inline constexpr int kMaxThreads = 256;
 
 // The environment variable OVRIN_THREADS when it holds a whole number from 1
-// to kMaxThreads, otherwise the number of processors the system reports.
+// to kMaxThreads, otherwise the number of processors the process may run on
+// (its CPU affinity mask), read once per process.
 int thread_setting();
 
 // Runs drain(context, thread) on `nthreads` threads, the calling thread as
