@@ -287,14 +287,20 @@ Value FclReader::read() {
     if (!into.emplace(b.name.text, &b).second)
       fail(b.name.line, b.kind + " " + b.name.text, "repeats an earlier block");
   }
-  for (const auto &[name, b] : fuzzify)
+  // (The names are copied out of the bindings: lambdas may not capture those
+  // in every compiler the project builds with.)
+  for (const auto &entry : fuzzify) {
+    const std::string &name = entry.first;
     if (std::none_of(input_names.begin(), input_names.end(),
                      [&](const Item &i) { return i.text == name; }))
-      fail(b->name.line, "FUZZIFY " + name, "is no VAR_INPUT");
-  for (const auto &[name, b] : defuzzify)
+      fail(entry.second->name.line, "FUZZIFY " + name, "is no VAR_INPUT");
+  }
+  for (const auto &entry : defuzzify) {
+    const std::string &name = entry.first;
     if (std::none_of(output_names.begin(), output_names.end(),
                      [&](const Item &i) { return i.text == name; }))
-      fail(b->name.line, "DEFUZZIFY " + name, "is no VAR_OUTPUT");
+      fail(entry.second->name.line, "DEFUZZIFY " + name, "is no VAR_OUTPUT");
+  }
   if (output_names.empty()) fail(0, "", "no VAR_OUTPUT: a system here has at least one output");
 
   // One method and one accumulation per system here.
