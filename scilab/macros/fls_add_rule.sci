@@ -2,7 +2,8 @@
 // Appends rules, one per row: the membership function number per input
 // (0 not tested, negative "not"), per output (0 none, negative complemented),
 // the connective (1 AND, 0 OR) and the weight. A row without its weight
-// (one column fewer) gets weight 1.
+// (one column fewer) gets weight 1. Term numbers beyond a variable's terms,
+// fractional entries and other connectives are refused, naming the rule.
 function fls = fls_add_rule(fls, rules)
     if argn(2) <> 2 then
         error(msprintf("%s: Wrong number of input arguments: %d expected.", "fls_add_rule", 2));
@@ -18,6 +19,10 @@ function fls = fls_add_rule(fls, rules)
     if ~isempty(rules) & size(rules, 2) <> width then
         error(msprintf("%s: Wrong size for input argument #%d: %d columns expected (inputs, outputs, connective, weight).", ..
                        "fls_add_rule", 2, width));
+    end
+    fault = ovrin_rule_fault(fls, rules, size(fls.rule, 1) + 1);
+    if fault <> "" then
+        ovrin_refuse("fls_add_rule", "", fault);
     end
     fls.rule = [fls.rule; rules];
 endfunction
