@@ -19,14 +19,19 @@ function fault = ovrin_system_fault(fls)
             return;
         end
     end
-    norms = ["SNorm", "snorm([0.5 0.5], fls.SNorm, fls.SNormPar)"; ..
-             "TNorm", "tnorm([0.5 0.5], fls.TNorm, fls.TNormPar)"; ..
-             "Comp", "complement(0.5, fls.Comp, fls.CompPar)"];
+    // A class's parameter field may be absent where the class takes none.
+    norms = ["SNorm", "snorm([0.5 0.5], fls.SNorm, par)"; ..
+             "TNorm", "tnorm([0.5 0.5], fls.TNorm, par)"; ..
+             "Comp", "complement(0.5, fls.Comp, par)"];
     for k = 1:size(norms, 1)
+        par = [];
+        if or(fls(1) == norms(k, 1) + "Par") then
+            par = fls(norms(k, 1) + "Par");
+        end
         problem = ovrin_probe(norms(k, 2));
         if problem <> "" then
-            fault = msprintf("%s ""%s"" with parameter %s: %s", norms(k, 1), fls(norms(k, 1)), ..
-                             strcat(string(fls(norms(k, 1) + "Par")), " "), problem);
+            fault = msprintf("%s ""%s"" with parameter [%s]: %s", norms(k, 1), fls(norms(k, 1)), ..
+                             strcat(string(par), " "), problem);
             return;
         end
     end

@@ -103,7 +103,7 @@ check(ok & fault == "", "the tipper is sound");
 faults = list( ..
     list("b.type = ""fuzzy""", "the field type must be one of m, ts"), ..
     list("b.defuzzMethod = ""centroid""", "the field defuzzMethod must be one of centroide"), ..
-    list("b.TNorm = ""yager""; b.TNormPar = -1", "TNorm ""yager"" with parameter -1: yagger t-norm class need parameter>0."), ..
+    list("b.TNorm = ""yager""; b.TNormPar = -1", "TNorm ""yager"" with parameter [-1]: yagger t-norm class need parameter>0."), ..
     list("b.input(2).range = [10 0]", "input 2 ""food"": the range [10 0] must have its lower bound below"), ..
     list("b.output(1).mf(2).par = [20 15 10]", "output 1 ""tip"", term 2 ""average"": Invalid parameters, trimf need"), ..
     list("b.input(1).mf(3).type = ""trapezoid""", "input 1 ""service"", term 3 ""excellent"": unknown membership type"), ..
