@@ -31,4 +31,6 @@ if status <> 0 then
     exit(1);
 end
 mprintf("%d demos run and drawn\n", size(test_demos, 1));
-exit(0);
+// Scilab 6.1.1 may crash or hang while quitting after a simulation with
+// graphics (not ours): the test passes on the line above, and ends here.
+unix("kill -9 " + string(getpid()));
