@@ -152,6 +152,42 @@ gap = fls_add_rule(gap, [1 1 1 1]);
 [y, unfired] = fls_eval([2; 8], gap, 1001, 0);
 check(and(y == [3; 0]) & unfired == 2, "fls_eval on a Takagi-Sugeno system");
 
+// The workflow of rules as text, a summary, removals that renumber, a
+// surface over two inputs of three.
+texts = fls_rule_text(tipper);
+check(texts(1) == "if service is poor or food is rancid then tip is cheap" & ..
+      texts(4) == "if service is not poor and food is not rancid then tip is average", "rules as text");
+again = tipper;
+again.rule = [];
+again = fls_add_rule(again, texts);
+check(and(again.rule == tipper.rule), "rules read back from their text");
+weighted = fls_add_rule(tipper, "if food is delicious then tip is generous (weight 0.5)");
+check(and(weighted.rule($, :) == [0 2 3 1 0.5]) & fls_rule_text(weighted, 5) == "if food is delicious then tip is generous (weight 0.5)", ..
+      "a rule with a weight, in text");
+text_refusals = [
+    "fls_add_rule(tipper, ""if service is awful then tip is cheap"")", "rule 5: input ""service"" has no term ""awful"" (poor, good, excellent)."
+    "fls_add_rule(tipper, ""if mood is poor then tip is cheap"")", "rule 5: no input variable ""mood"" (service, food)."
+    "fls_add_rule(tipper, ""if service is poor and food is rancid or food is delicious then tip is cheap"")", "mixes ""and"" and ""or"""
+    "fls_add_rule(tipper, ""service is poor"")", "is not of the form ""if ... then ..."""
+];
+for k = 1:size(text_refusals, 1)
+    check_error(text_refusals(k, 1), text_refusals(k, 2));
+end
+summary = fls_summary(tipper);
+check(summary(1) == "tipper: Mamdani system of 2 inputs, 1 outputs and 4 rules" & summary($) == "  4. " + texts(4), "the summary");
+// Removing "poor" removes rules 1 and 4 and renumbers "good" and "excellent".
+less = fls_remove_mf(tipper, "input", 1, 1);
+check(and(less.rule == [1 0 2 1 1; 2 2 3 0 1]) & size(less.input(1).mf) == 2, "a term removed, the rules renumbered");
+nofood = fls_remove_var(tipper, "input", 2);
+check(and(nofood.rule == [1 1 0 1; 2 2 1 1; 3 3 0 1; -1 2 1 1]) & size(nofood.input) == 1, "an input removed with its column");
+check(and(fls_remove_rule(tipper, [1 3]).rule == tipper.rule([2 4], :)), "rules removed");
+check_error("fls_remove_mf(tipper, ""input"", 2, 3)", "a term number from 1 to 2 of input 2 ""food"" expected");
+three = fls_add_var(tipper, "input", "ambience", [0 1]);
+three = fls_add_mf(three, "input", 3, "any", "trapmf", [-1 0 1 2]);
+[a1, a2, z3] = fls_surface(three, 4, 1, [3 2], [7 0 0]);
+check(and(a1 == linspace(0, 1, 4)') & z3(2, 3) == evalfls([7, a2(3), a1(2)], three), "a surface over inputs 3 and 2, input 1 held at 7");
+check_error("fls_surface(three, 4, 1, [2 2])", "two different input numbers from 1 to 3 expected");
+
 // scilab-cli cannot draw: the plots say so once their data is ready (where
 // graphics exist, they draw and a PNG is written).
 if getscilabmode() == "NWNI" then
