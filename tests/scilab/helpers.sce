@@ -188,6 +188,19 @@ three = fls_add_mf(three, "input", 3, "any", "trapmf", [-1 0 1 2]);
 check(and(a1 == linspace(0, 1, 4)') & z3(2, 3) == evalfls([7, a2(3), a1(2)], three), "a surface over inputs 3 and 2, input 1 held at 7");
 check_error("fls_surface(three, 4, 1, [2 2])", "two different input numbers from 1 to 3 expected");
 
+// One sample's inference step by step: the aggregated set, defuzzified,
+// is evalfls's output under each implication and aggregation.
+for methods = list(["min", "max"], ["prod", "probor"], ["min", "sum"])
+    variant = tipper;
+    variant.ImpMethod = methods(1);
+    variant.AggMethod = methods(2);
+    for sample = list([3 7], [8 2])
+        steps = fls_inference(sample(1), variant, 101);
+        check(abs(defuzzm(steps.points(1), steps.aggregated(1), "centroide") - evalfls(sample(1), variant, 101)) < 1e-12 & ..
+              and(steps.firing == evalfls_firing(sample(1), variant)), "fls_inference under " + strcat(methods, "/"));
+    end
+end
+
 // scilab-cli cannot draw: the plots say so once their data is ready (where
 // graphics exist, they draw and a PNG is written).
 if getscilabmode() == "NWNI" then
