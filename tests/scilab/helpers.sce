@@ -195,9 +195,9 @@ for methods = list(["min", "max"], ["prod", "probor"], ["min", "sum"])
     variant.ImpMethod = methods(1);
     variant.AggMethod = methods(2);
     for sample = list([3 7], [8 2])
-        steps = fls_inference(sample(1), variant, 101);
-        check(abs(defuzzm(steps.points(1), steps.aggregated(1), "centroide") - evalfls(sample(1), variant, 101)) < 1e-12 & ..
-              and(steps.firing == evalfls_firing(sample(1), variant)), "fls_inference under " + strcat(methods, "/"));
+        steps = fls_inference(sample, variant, 101);
+        check(abs(defuzzm(steps.points(1), steps.aggregated(1), "centroide") - evalfls(sample, variant, 101)) < 1e-12 & ..
+              and(steps.firing == evalfls_firing(sample, variant)), "fls_inference under " + strcat(methods, "/"));
     end
 end
 
