@@ -201,6 +201,28 @@ for methods = list(["min", "max"], ["prod", "probor"], ["min", "sum"])
     end
 end
 
+// A system packed once evaluates as evalfls, bit for bit, with its messages.
+for file = ["tipper.json", "sugeno.json"]
+    packed_system = fls_read(getenv("OVRIN_SOURCE_DIR") + "/examples/" + file);
+    [ipar, rpar] = fls_block_parameters(packed_system);
+    grid_samples = [0 0; 3 7; 8 2; 10 10; 2.5 9; 5 5; 7.3 1.1];
+    check(and(fls_eval_packed(grid_samples, ipar, rpar) == evalfls(grid_samples, packed_system)) & ..
+          and(fls_eval_packed(grid_samples, ipar, rpar, 101) == evalfls(grid_samples, packed_system, 101)), ..
+          "fls_eval_packed on " + file);
+end
+[ipar, rpar] = fls_block_parameters(classic);
+packed_refusals = [
+    "fls_eval_packed([3 7 1], ipar, rpar)", "Invalid size of input."
+    "fls_eval_packed([3 7], ipar, rpar, [1 2])", "The third parameter must have the same size of the number of outputs."
+    "fls_eval_packed([3 7], ipar, rpar, 0)", "The third parameter must be a vector with integers."
+    "fls_eval_packed([3 7], ipar(1:5), rpar)", "Please choose a fls structure from a file."
+    "fls_eval_packed([11 5], ipar, rpar)", "Total area is cero."
+    "fls_eval_packed(""x"", ipar, rpar)", "Wrong type for input argument #1: A real matrix expected."
+];
+for k = 1:size(packed_refusals, 1)
+    check_error(packed_refusals(k, 1), packed_refusals(k, 2));
+end
+
 // scilab-cli cannot draw: the plots say so once their data is ready (where
 // graphics exist, they draw and a PNG is written).
 if getscilabmode() == "NWNI" then
