@@ -23,7 +23,7 @@ const std::vector<Command> &commands() {
   static const std::vector<Command> table{
       {"eval",
        "ovrin eval SYSTEM SAMPLES [--chunk-rows N] [--resolution R[,R...]] [--firing] [--header]\n"
-       "           [-o FILE]\n"
+       "           [--unfired V] [-o FILE]\n"
        "ovrin eval SYSTEM --grid N [--resolution R[,R...]] [--firing] [--header] [-o FILE]",
        "Evaluates the system with evalfls on every sample and writes one CSV row of outputs\n"
        "per sample.\n"
@@ -41,10 +41,12 @@ const std::vector<Command> &commands() {
        "  --resolution R     points at which each output range is sampled (Mamdani), one\n"
        "                     value for every output or one per output; default 1001\n"
        "  --firing           append the firing strength of every rule\n"
+       "  --unfired V        a sample that no rule reaches (\"Total area is cero.\") gets V\n"
+       "                     (a number or nan) as its outputs instead of failing the command\n"
        "  --header           start with a line of column names\n"
        "  -o, --output FILE  write to FILE instead of standard output\n",
        {{"--grid", "", true}, {"--chunk-rows", "", true}, kResolution, {"--firing", "", false}, {"--header", "", false},
-        kOutput},
+        {"--unfired", "", true}, kOutput},
        &run_eval},
       {"encode", "ovrin encode SYSTEM [-o FILE]",
        "Encodes the system with flsencode and writes its seven arrays (fls_codes, fls_params,\n"

@@ -83,7 +83,37 @@ struct EvalSettings {
   std::optional<Value> resolution;
   bool firing = false;
   bool header = false;
+  std::optional<double> unfired;  // --unfired: the outputs of a sample no rule reaches
 };
+
+// evalfls on the samples; with --unfired, a batch that fails because a
+// sample reaches no rule ("Total area is cero.") is evaluated sample by
+// sample, and each such sample's outputs are the chosen value.
+// `system` is a description or its encoding, as the library takes either.
+template <class System>
+Evaluation evaluate(Context &ctx, const Value &samples, const System &system, int nout,
+                    const EvalSettings &set) {
+  const std::vector<std::string> no_rule{"Total area is cero."};
+  try {
+    return ctx.library.evaluate(samples, system, set.resolution, set.firing);
+  } catch (const LibraryError &error) {
+    if (!set.unfired || error.messages() != no_rule) throw;
+  }
+  const int rows = samples.rows();
+  std::vector<double> outputs(static_cast<std::size_t>(rows) * nout, *set.unfired);
+  for (int s = 0; s < rows; ++s) {
+    std::vector<double> sample;
+    for (int i = 0; i < samples.cols(); ++i) sample.push_back(samples.at(s, i));
+    try {
+      const Evaluation one = ctx.library.evaluate(Value::real(1, samples.cols(), sample), system,
+                                                  set.resolution, false);
+      for (int o = 0; o < nout; ++o) outputs[static_cast<std::size_t>(o) * rows + s] = one.outputs.at(0, o);
+    } catch (const LibraryError &error) {
+      if (error.messages() != no_rule) throw;
+    }
+  }
+  return {Value::real(rows, nout, std::move(outputs)), std::nullopt};
+}
 
 Output eval_grid(Context &ctx, const Value &system, const SystemView &view,
                  const std::string &system_path, std::int64_t points, const EvalSettings &set) {
@@ -93,7 +123,7 @@ Output eval_grid(Context &ctx, const Value &system, const SystemView &view,
     axes.push_back(axis_points(lo, hi, points));
   }
   const Value samples = grid_samples(axes);
-  const Evaluation e = ctx.library.evaluate(samples, system, set.resolution, set.firing);
+  const Evaluation e = evaluate(ctx, samples, system, static_cast<int>(view.outputs.size()), set);
   Output out;
   if (set.header) out.text = header_line(view, true, e);
   append_rows(out.text, e, &samples);
@@ -120,7 +150,8 @@ void eval_stream(Context &ctx, std::istream &in, const std::string &source, cons
   bool rows_written = false;
   try {
     while (stream.read(chunk_rows, chunk) > 0) {
-      const Evaluation e = ctx.library.evaluate(chunk.matrix(), encoded, set.resolution, set.firing);
+      const Evaluation e =
+          evaluate(ctx, chunk.matrix(), encoded, static_cast<int>(view.outputs.size()), set);
       append_rows(text, e, nullptr);
       sink.write(text);
       sink.flush();
@@ -165,6 +196,13 @@ Output run_eval(const Arguments &args, Context &ctx) {
   if (args.value("--resolution")) set.resolution = resolution_value(args);
   set.firing = args.flag("--firing");
   set.header = args.flag("--header");
+  if (const auto unfired = args.value("--unfired")) {
+    if (set.firing) throw UsageError("give --unfired without --firing");
+    const auto values = *unfired == "nan" ? std::vector<double>{std::numeric_limits<double>::quiet_NaN()}
+                                          : real_list_option("--unfired", *unfired);
+    if (values.size() != 1) throw UsageError("--unfired takes one number or nan");
+    set.unfired = values[0];
+  }
   const std::int64_t grid_points = grid ? count_option("--grid", *grid, 1, 1000000) : 0;
   const std::string output_path = args.value("--output").value_or("");
 

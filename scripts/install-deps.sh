@@ -13,6 +13,7 @@ packages=(cmake ninja-build g++ pkg-config libblas-dev liblapack-dev libgtest-de
           libbenchmark-dev nlohmann-json3-dev librsvg2-bin)
 if [ "${1:-}" = "--all" ]; then
   packages+=(clang libclang-rt-14-dev gfortran scilab-cli scilab-include scilab-full-bin
+             scilab scilab-doc xvfb xauth libgl1-mesa-dri
              fuzzylite libfuzzylite-dev parallel python3-dask python3-distributed)
 fi
 

@@ -32,7 +32,7 @@ werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DOVRIN_FULL_SUITE=ON -DOVRIN_SCILAB=ON -DOVRIN_BUILD_TESTS=ON -DOVRIN_BUILD_BENCH=ON \
+  -DOVRIN_FULL_SUITE=ON -DOVRIN_SCILAB=ON -DOVRIN_SCILAB_HELP=ON -DOVRIN_BUILD_TESTS=ON -DOVRIN_BUILD_BENCH=ON \
   -DOVRIN_SANITIZE=$sanitize -DOVRIN_WERROR=$werror
 # Ninja prints only the commands that fail and what the compiler says.
 echo "test.sh: building into $build ($jobs jobs)"

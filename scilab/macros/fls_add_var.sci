@@ -8,8 +8,9 @@ function fls = fls_add_var(fls, kind, name, range)
     end
     vars = ovrin_variables("fls_add_var", fls, kind, 2);
     ovrin_check_string("fls_add_var", name, 3);
-    if type(range) <> 1 | ~isreal(range) | size(range, "*") <> 2 then
-        error(msprintf("%s: Wrong type for input argument #%d: A real vector of 2 elements expected.", "fls_add_var", 4));
+    fault = ovrin_range_fault(range);
+    if fault <> "" then
+        ovrin_refuse("fls_add_var", msprintf("%s ""%s""", kind, name), fault);
     end
     nin = size(fls.input);
     vars($ + 1) = tlist(["var", "name", "range", "mf"], name, matrix(range, 1, 2), list());

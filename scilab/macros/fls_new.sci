@@ -1,7 +1,7 @@
 // fls = fls_new(name [, type])
 // A new fuzzy system with no variables and no rules, as the typed list that
 // evalfls, flsencode and fls_write take. type "m" (Mamdani, the default) or
-// "ts" (Takagi-Sugeno). The operators start as max / min / one, Mamdani
+// "ts" (Takagi-Sugeno; "mamdani" and "sugeno" are taken too). The operators start as max / min / one, Mamdani
 // implication min and aggregation max, defuzzification "centroide" for a
 // Mamdani system and "waver" for a Takagi-Sugeno one; change any of them
 // by assigning the field (fls.TNorm = "aprod").
@@ -14,8 +14,9 @@ function fls = fls_new(name, fls_type)
     end
     ovrin_check_string("fls_new", name, 1);
     ovrin_check_string("fls_new", fls_type, 2);
+    fls_type = ovrin_spelling("type", fls_type);
     if fls_type <> "m" & fls_type <> "ts" then
-        error(msprintf("%s: Wrong value for input argument #%d: ""m"" or ""ts"" expected.", "fls_new", 2));
+        error(msprintf("%s: Wrong value for input argument #%d: ""m"" (""mamdani"") or ""ts"" (""sugeno"") expected.", "fls_new", 2));
     end
     defuzz = "centroide";
     if fls_type == "ts" then

@@ -13,6 +13,7 @@ function fls_plot_mf(fls, kind, index, n)
     ovrin_check_graphics("fls_plot_mf");
     v = fls(kind)(index);
     plot2d(x, mu, style = 1:size(mu, 2), rect = [x(1), 0, x($), 1.05]);
-    legend(names);
+    // Below the axes: inside, the legend would hide the curves at the top.
+    legend(names, "lower_caption");
     xtitle(msprintf("%s %d: %s", kind, index, v.name), v.name, "grade");
 endfunction

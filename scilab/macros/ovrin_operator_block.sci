@@ -1,6 +1,7 @@
 // What the four operator blocks share: the "set" dialog (a name and a
 // parameter row, checked by a probe call of the matching host function)
-// and the "define" model of a type-0 routine of the toolbox.
+// and the "define" model of a type-0 routine of the toolbox; the block's
+// label shows the class or type and its parameters.
 //   kind: "mf", "complement", "tnorm" or "snorm"
 function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     x = [];
@@ -12,6 +13,7 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
     select kind
     case "mf" then
         gui = "OVRIN_MF";
+        label = "membership";
         title = "Membership function block";
         labels = ["Membership type (" + strcat([names(1:3), "...", names($-1:$)], ", ") + ")"; ..
                   "Parameters"];
@@ -22,6 +24,7 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
         sizes = list(-1, -1);
     case "complement" then
         gui = "OVRIN_COMPLEMENT";
+        label = "complement";
         title = "Complement block";
         labels = ["Complement class (" + listed + ")"; ..
                   "Parameter ([] for " + strcat(names(~parametrised), ", ") + ")"];
@@ -32,6 +35,7 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
         sizes = list(-1, -1);
     case "tnorm" then
         gui = "OVRIN_TNORM";
+        label = "t-norm";
         title = "T-norm block";
         labels = ["T-norm class (" + listed + ")"; ..
                   "Parameter (" + strcat(names(parametrised), ", ") + ")"];
@@ -42,6 +46,7 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
         sizes = list(-1, 1);
     case "snorm" then
         gui = "OVRIN_SNORM";
+        label = "s-norm";
         title = "S-norm block";
         labels = ["S-norm class (" + listed + ")"; ..
                   "Parameter (" + strcat(names(parametrised), ", ") + ")"];
@@ -75,6 +80,7 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
                 model.ipar = code;
                 model.rpar = par(:);
                 graphics.exprs = exprs;
+                graphics.style = ovrin_block_style(label, exprs(1) + " " + exprs(2));
                 x.graphics = graphics;
                 x.model = model;
                 break;
@@ -95,5 +101,6 @@ function [x, y, typ] = ovrin_operator_block(kind, job, arg1)
         x = standard_define([3 2], model, defaults, []);
         // standard_define names the caller as the block's interface function.
         x.gui = gui;
+        x.graphics.style = ovrin_block_style(label, defaults(1) + " " + defaults(2));
     end
 endfunction

@@ -6,14 +6,20 @@
 // alone): their message is shown as a warning, once per distinct message
 // and simulation. The fuzzy-system block stops the simulation (flag -999):
 // its message becomes the simulator's error text, so the user reads the
-// library's words instead of a bare "Simulation problem".
+// library's words instead of a bare "Simulation problem"; or, when its
+// dialog says so, it holds a chosen value on its outputs and goes on.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <new>
+#include <optional>
+#include <span>
 #include <set>
 #include <string>
 
+#include "blocks/block_parameters.h"
 #include "call_state.h"
+#include "fls_block_options.h"
 #include "ovrin.h"
 #include "scilab_messages.h"
 
@@ -103,9 +109,27 @@ __attribute__((visibility("default"))) void ovrin_block_snorm(OVRIN_BLOCK_ARGS) 
 
 __attribute__((visibility("default"))) void ovrin_block_fls(OVRIN_BLOCK_ARGS) {
   note_flag(*flag);
-  sfls_(flag, nevprt, t, xd, x, nx, z, nz, tvec, ntvec, rpar, nrpar, ipar, nipar, u, nu, y, ny);
+  // The dialog's options (resolution, what a failure does) follow the
+  // system in the parameter vectors; without them the library's routine
+  // runs as it is.
+  const auto ipars = std::span<const std::int32_t>(ipar, *nipar > 0 ? *nipar : 0);
+  const auto rpars = std::span<const double>(rpar, *nrpar > 0 ? *nrpar : 0);
+  ovrin::fls::EncodedSystem system;
+  std::optional<FlsBlockOptions> options;
+  if (*flag == 1 && ovrin::blocks::read_block_system(ipars, rpars, *nu, *ny, system) == 0)
+    options = read_fls_block_options(ipars, rpars, system);
+  if (options) {
+    if (!evaluate_fls_block_with(system, *options, u, y)) *flag = kFailed;
+  } else {
+    sfls_(flag, nevprt, t, xd, x, nx, z, nz, tvec, ntvec, rpar, nrpar, ipar, nipar, u, nu, y, ny);
+  }
   const auto messages = take_block_messages();
   if (*flag != kFailed) return;
+  if (options && options->hold) {
+    *flag = 1;
+    std::fill(y, y + *ny, options->held);
+    return;
+  }
   const std::string text = messages.empty() ? std::string("fuzzy system block failed.")
                                             : messages.front().text;
   if (CoserrorFunction coserror = simulator_coserror()) {

@@ -10,7 +10,9 @@
 // Simulator blocks:
 //   [ipar, rpar] = fls_block_parameters(fls)
 // the system encoded by flsencode and packed into the integer and real
-// parameter vectors of the fuzzy-system block (columns).
+// parameter vectors of the fuzzy-system block (columns), and
+//   y = fls_eval_packed(samples, ipar, rpar [, resolution])
+// evalfls on them (packed_evaluation.h).
 #include "bridge_functions.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 
 #include "blocks/block_parameters.h"
 #include "library_call.h"
+#include "packed_evaluation.h"
 #include "ovrin/host_core/refusals.h"
 
 #if defined(OVRIN_SCILAB_WITH_JSON)
@@ -231,6 +234,7 @@ BridgeOutcome write_system(std::string_view fname, const std::vector<Value> &arg
 
 constexpr BridgeFunction kFunctions[] = {
     {"fls_block_parameters", 1, 1, 1, 2, block_parameters},
+    {"fls_eval_packed", 3, 4, 1, 1, evaluate_packed},
 #if defined(OVRIN_SCILAB_WITH_JSON)
     {"fls_read", 1, 2, 1, 1, read_system},
     {"fls_write", 2, 3, 0, 0, write_system},

@@ -110,27 +110,53 @@ if grep(shown, "yagger complement class need 1 parameter.") == [] | or(A.values(
     failures = failures + 1;
 end
 
-failing = fls_read(examples + "tipper.json");
-failing.TNorm = "yager";
-failing.TNormPar = 0;
-fls_write(failing, TMPDIR + "/failing.json");
-execstr("evalfls([3 7], failing)", "errcatch");
-engine_message = lasterror();
-// File, input, message.
-configurations = list(["", "[1]", "Please choose a fls structure from a file."], ..
-                      [TMPDIR + "/failing.json", "[3; 7]", engine_message]);
+// The dialog's options: the system from a workspace variable, the
+// resolution, and what a sample where no rule fires does (the tipper's
+// three classic rules fire nothing at [11 5]): stop with the library's
+// message, or hold a value.
+classic = fls_read(examples + "tipper.json");
+classic.rule(4, :) = [];
+// Dialog answers, input, then the expected output or the expected message.
+configurations = list( ..
+    list("", "[1]", "Please choose a fls structure from a file."), ..
+    list(["classic"; "1001"; "0"; "0"], "[3; 7]", evalfls([3 7], classic)), ..
+    list(["classic"; "101"; "0"; "0"], "[3; 7]", evalfls([3 7], classic, 101)), ..
+    list(["classic"; "1001"; "0"; "0"], "[11; 5]", "Total area is cero."), ..
+    list(["classic"; "1001"; "1"; "-1"], "[11; 5]", -1), ..
+    list(["classic"; "1001"; "1"; "-1"], "[8; 2]", evalfls([8 2], classic)));
 for i = 1:size(configurations)
+    c = configurations(i);
     blk = OVRIN_FLS("define");
-    blk.graphics.exprs = configurations(i)(1);
+    blk.graphics.exprs = c(1);
     scs_m.objs(2) = blk;
-    src.graphics.exprs = configurations(i)(2);
+    src.graphics.exprs = c(2);
     scs_m.objs(1) = src;
+    clear A;
     ierr = execstr("scicos_simulate(scs_m, list(), ""nw"")", "errcatch");
     message = strcat(lasterror(), " ");
-    if ierr == 0 | strindex(message, configurations(i)(3)) == [] then
-        mprintf("FAIL fuzzy-system block %s: %d ""%s""\n", configurations(i)(1), ierr, message);
+    if type(c(3)) == 10 then
+        if ierr == 0 | strindex(message, c(3)) == [] then
+            mprintf("FAIL fuzzy-system block %s on %s: %d ""%s""\n", c(1)(1), c(2), ierr, message);
+            failures = failures + 1;
+        end
+    elseif ierr <> 0 | ~isdef("A") | or(A.values(1, :) <> c(3)) then
+        mprintf("FAIL fuzzy-system block %s on %s: %d ""%s""\n", strcat(c(1), " "), c(2), ierr, message);
         failures = failures + 1;
     end
+end
+
+// The dialog's reading of a system: a variable, a file, faults named.
+[fls, problem] = ovrin_block_system("classic");
+[fls2, problem2] = ovrin_block_system(examples + "tipper.json");
+unsound = classic;
+unsound.TNorm = "yager";
+[fls3, problem3] = ovrin_block_system("unsound");
+[fls4, problem4] = ovrin_block_system("no_such_thing");
+if problem <> "" | ~isequal(fls, classic) | problem2 <> "" | fls2.name <> "tipper" | ..
+   problem3 <> "System: TNorm ""yager"" with parameter [0]: yagger t-norm class need parameter>0." | ..
+   problem4 <> "System: ""no_such_thing"" is neither a file nor a variable holding a fuzzy system." then
+    mprintf("FAIL the fuzzy-system dialog reads: %s | %s | %s | %s\n", problem, problem2, problem3, problem4);
+    failures = failures + 1;
 end
 
 if failures > 0 then

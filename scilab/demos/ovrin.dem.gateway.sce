@@ -1,0 +1,5 @@
+// The toolbox's demos, as demo_gui lists them under "ovrin fuzzy logic".
+subdemolist = ["The tipper, step by step", "tipper.dem.sce"; ..
+               "A Takagi-Sugeno approximator", "sugeno_approximator.dem.sce"; ..
+               "A fuzzy controller in a loop (Xcos)", "fuzzy_controller.dem.sce"];
+subdemolist(:, 2) = get_absolute_file_path("ovrin.dem.gateway.sce") + subdemolist(:, 2);
