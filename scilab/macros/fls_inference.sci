@@ -35,11 +35,7 @@ function steps = fls_inference(sample, fls, resolution)
         for r = 1:nrules
             term = fls.rule(r, nin + o);
             if term <> 0 then
-                m = v.mf(abs(term));
-                mu = mfeval(points, m.type, m.par);
-                if term < 0 then
-                    mu = complement(mu, fls.Comp, ovrin_parameter_of(fls, "CompPar"));
-                end
+                mu = ovrin_term_grades(fls, v, term, points);
                 if fls.ImpMethod == "prod" then
                     implied(:, r) = firing(r) * mu;
                 else

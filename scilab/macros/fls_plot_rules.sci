@@ -3,8 +3,9 @@
 // figure: one row per rule, one column per input and a last column for the
 // output (number `output`, 1 by default). An input cell shows the rule's
 // term and the sample's value; the output cell the rule's consequent and
-// its implied set (filled). The last row shows the aggregated set and the
-// crisp output.
+// its implied set (filled). A negated term is drawn as its complement under
+// the system's complement class, as the rule grades it. The last row shows
+// the aggregated set and the crisp output.
 function fls_plot_rules(fls, sample, output)
     if argn(2) < 2 | argn(2) > 3 then
         error(msprintf("%s: Wrong number of input arguments: %d to %d expected.", "fls_plot_rules", 2, 3));
@@ -28,7 +29,7 @@ function fls_plot_rules(fls, sample, output)
             term = fls.rule(r, i);
             x = linspace(v.range(1), v.range(2), 201)';
             if term <> 0 then
-                plot2d(x, mfeval(x, v.mf(abs(term)).type, v.mf(abs(term)).par), style = 2, ..
+                plot2d(x, ovrin_term_grades(fls, v, term, x), style = 2, ..
                        rect = [v.range(1), 0, v.range(2), 1.05]);
             else
                 plot2d(x, zeros(x), style = 0, rect = [v.range(1), 0, v.range(2), 1.05]);
@@ -47,7 +48,7 @@ function fls_plot_rules(fls, sample, output)
             xfpoly([points; points($); points(1)], [implied(:, r); 0; 0]);
             e = gce();
             e.background = color("lightblue");
-            plot2d(points, mfeval(points, v.mf(abs(term)).type, v.mf(abs(term)).par), style = 2, ..
+            plot2d(points, ovrin_term_grades(fls, v, term, points), style = 2, ..
                    rect = [v.range(1), 0, v.range(2), 1.05]);
         end
         xtitle(msprintf("rule %d: %.3g", r, steps.firing(r)));

@@ -235,6 +235,20 @@ else
     check(isfile(TMPDIR + "/surface.png"), "xs2png wrote the surface");
 end
 
+// Fields read and set by path; a set that breaks the system is refused and
+// changes nothing; the spellings users bring are taken.
+g = fls_read(ovrin_example("tipper.json"));
+check(fls_get(g, "input", 1, "range") == [0 10], "fls_get reads a range");
+check(fls_get(g, "input", 2, "mf", 1, "type") == "trapmf", "fls_get reads the type of a term");
+g2 = fls_set(g, "output", 1, "range", [0 40]);
+check(fls_get(g2, "output", 1, "range") == [0 40], "fls_set sets a range");
+check(fls_get(g, "output", 1, "range") == [0 30], "fls_set leaves its argument");
+g3 = fls_set(g, "defuzzMethod", "centroid");
+check(fls_get(g3, "defuzzMethod") == "centroide", "fls_set takes ""centroid""");
+check_error("fls_set(g, ""input"", 1, ""range"", [10 0])", "fls_set: input 1");
+check_error("fls_set(g, ""input"", 1, ""mf"", 9, ""par"", [1 2 3])", "a term number from 1 to");
+check_error("fls_get(g, ""nosuchfield"")", "no field ""nosuchfield""");
+
 if failures > 0 then
     exit(1);
 end
