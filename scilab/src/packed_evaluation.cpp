@@ -9,6 +9,7 @@
 #include "blocks/block_parameters.h"
 #include "call_state.h"
 #include "fls/engine.h"
+#include "fls/engine_per_sample.h"
 #include "foundation/error_sink.h"
 #include "foundation/error_table.h"
 #include "foundation/work_buffer.h"
@@ -94,7 +95,8 @@ BridgeOutcome evaluate_packed(std::string_view fname, const std::vector<Value> &
   arrays.sugeno_work = sugeno_work.data();
   arrays.mamdani_work = mamdani_work.data();
   arrays.outputs = outputs.data();
-  if (!fls::run_engine(system, arrays, host_error_sink())) return failed_evaluation();
+  // The block's and flsengine_'s engine: the plain engine's bits, sample by sample.
+  if (!fls::run_engine_per_sample(system, arrays, host_error_sink())) return failed_evaluation();
   std::vector<double> y(outputs.data(), outputs.data() + nsamples * system.nout);
   return {{Value::real(static_cast<int>(nsamples), static_cast<int>(system.nout), std::move(y))}, {}};
 }
