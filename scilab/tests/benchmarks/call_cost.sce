@@ -2,9 +2,9 @@
 // (which reads the whole typed list on every call) against fls_eval_packed
 // (the system packed once), one sample per call in a Scilab loop.
 //   exec("<toolbox folder>/tests/benchmarks/call_cost.sce", -1);
-// Measured on the development machine: evalfls 80 us; fls_eval_packed 12 us
-// at 1001 points per output (of which the 1001-point sets about 9 us), 4 us
-// at 101 points, 3 us for a Takagi-Sugeno system of the same size.
+// Measured on the development machine: evalfls 50-90 us; fls_eval_packed
+// 6-9 us for the tipper at 1001 points per output, 2.7 us for a
+// Takagi-Sugeno system of the same size.
 calls = 2000;
 for file = ["tipper.json", "sugeno.json"]
     system = fls_read(ovrin_example(file));
