@@ -21,7 +21,9 @@ double real_option(const Arguments &args, const std::string &name, double fallba
 
 }  // namespace
 
-Output run_fcm(const Arguments &args, Context &ctx) {
+namespace {
+
+Output fcm(const Arguments &args, Context &ctx) {
   args.expect_positional(1, 1, "data file");
   const learn::DataMatrix data = read_data(args.positional()[0], ctx.in);
   learn::FcmOptions o;
@@ -49,7 +51,7 @@ Output run_fcm(const Arguments &args, Context &ctx) {
   return out;
 }
 
-Output run_subclust(const Arguments &args, Context &ctx) {
+Output subclust(const Arguments &args, Context &ctx) {
   args.expect_positional(1, 1, "data file");
   const learn::DataMatrix data = read_data(args.positional()[0], ctx.in);
   learn::SubtractiveOptions o;
@@ -66,6 +68,16 @@ Output run_subclust(const Arguments &args, Context &ctx) {
   for (std::size_t d = 0; d < r.spreads.size(); ++d) spreads(0, static_cast<std::int64_t>(d)) = r.spreads[d];
   out.text = matrix_section("centres", r.centres) + "\n" + matrix_section("spreads", spreads);
   return out;
+}
+
+}  // namespace
+
+Output run_fcm(const Arguments &args, Context &ctx) {
+  return refusals_as_failures(&fcm, args, ctx);
+}
+
+Output run_subclust(const Arguments &args, Context &ctx) {
+  return refusals_as_failures(&subclust, args, ctx);
 }
 
 }  // namespace ovrin::cli

@@ -74,7 +74,9 @@ std::string system_file_text(const model::System &s, SystemFormat format, const 
 
 }  // namespace
 
-Output run_genfis(const Arguments &args, Context &ctx) {
+namespace {
+
+Output genfis(const Arguments &args, Context &ctx) {
   args.expect_positional(1, 1, "data file");
   const std::string &path = args.positional()[0];
   const auto target = args.value("--output");
@@ -142,7 +144,7 @@ Output run_genfis(const Arguments &args, Context &ctx) {
   return out;
 }
 
-Output run_train(const Arguments &args, Context &ctx) {
+Output train(const Arguments &args, Context &ctx) {
   args.expect_positional(2, 2, "system file and data file");
   const std::string &system_path = args.positional()[0];
   const std::string &data_path = args.positional()[1];
@@ -212,6 +214,16 @@ Output run_train(const Arguments &args, Context &ctx) {
   Output out;
   out.written = true;
   return out;
+}
+
+}  // namespace
+
+Output run_genfis(const Arguments &args, Context &ctx) {
+  return refusals_as_failures(&genfis, args, ctx);
+}
+
+Output run_train(const Arguments &args, Context &ctx) {
+  return refusals_as_failures(&train, args, ctx);
 }
 
 }  // namespace ovrin::cli

@@ -1,6 +1,7 @@
 #include "learning_data.h"
 
 #include "commands.h"
+#include "formats/format_error.h"
 #include "formats/samples.h"
 
 namespace ovrin::cli {
@@ -40,6 +41,27 @@ TrainingColumns training_columns(const learn::DataMatrix &data, const std::strin
     t.targets.push_back(data(r, data.cols() - 1));
   }
   return t;
+}
+
+Output refusals_as_failures(Output (*command)(const Arguments &, Context &), const Arguments &args,
+                            Context &ctx) {
+  try {
+    return command(args, ctx);
+  } catch (const UsageError &) {
+    throw;
+  } catch (const FileError &) {
+    throw;
+  } catch (const LibraryError &) {
+    throw;
+  } catch (const formats::FormatError &) {
+    throw;
+  } catch (const std::invalid_argument &e) {
+    throw FileError(e.what());
+  } catch (const std::length_error &e) {
+    throw FileError(e.what());
+  } catch (const std::runtime_error &e) {
+    throw FileError(e.what());
+  }
 }
 
 }  // namespace ovrin::cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "commands.h"
 #include "learn/clustering/data_matrix.h"
 
 namespace ovrin::cli {
@@ -28,6 +29,12 @@ struct TrainingColumns {
   std::vector<double> targets;
 };
 TrainingColumns training_columns(const learn::DataMatrix &data, const std::string &path);
+
+// Runs a learning command: what the learning code refuses (an option out of
+// range, data it cannot cluster or train on) becomes the command's failure
+// with that message, exit status 1, like a library message.
+Output refusals_as_failures(Output (*command)(const Arguments &, Context &), const Arguments &args,
+                            Context &ctx);
 
 }  // namespace ovrin::cli
 

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -224,8 +225,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
 
   if (streamed && o.status != 2 && std::find(c.args.begin(), c.args.end(), "--") == c.args.end()) {
+    // The options of eval that take the next argument as their value: such
+    // a value is kept even when it reads like --chunk-rows.
+    const std::set<std::string> takes_value{"-o", "--output", "--resolution", "--grid",
+                                            "--unfired"};
     std::vector<std::string> chunked;
     for (std::size_t k = 0; k < c.args.size(); ++k) {
+      if (takes_value.count(c.args[k]) && k + 1 < c.args.size()) {
+        chunked.push_back(c.args[k]);
+        chunked.push_back(c.args[++k]);
+        continue;
+      }
       if (c.args[k] == "--chunk-rows") {
         ++k;
         continue;
