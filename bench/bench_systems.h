@@ -147,17 +147,9 @@ struct EngineCall {
   }
 
   fls::EngineArrays arrays() {
-    fls::EngineArrays a;
-    a.samples = x.reals().data();
-    a.nsamples = nsamples;
-    a.resolution = resolution.data();
-    a.max_resolution = max_resolution;
-    a.term_grades = grades.data();
-    a.firing_strengths = strengths.data();
-    a.sugeno_work = sugeno_work.data();
-    a.mamdani_work = mamdani_work.data();
-    a.outputs = outputs.data();
-    return a;
+    return fls::engine_arrays(x.reals().data(), nsamples, resolution.data(), max_resolution,
+                              grades.data(), strengths.data(), sugeno_work.data(),
+                              mamdani_work.data(), outputs.data());
   }
 };
 

@@ -11,18 +11,6 @@ namespace ovrin::cli {
 
 namespace {
 
-double real_option(const Arguments &args, const std::string &name, double fallback) {
-  const auto text = args.value(name);
-  if (!text) return fallback;
-  const std::vector<double> v = real_list_option(name, *text);
-  if (v.size() != 1) throw UsageError(name + " takes one number");
-  return v[0];
-}
-
-}  // namespace
-
-namespace {
-
 Output fcm(const Arguments &args, Context &ctx) {
   args.expect_positional(1, 1, "data file");
   const learn::DataMatrix data = read_data(args.positional()[0], ctx.in);

@@ -159,11 +159,7 @@ Output train(const Arguments &args, Context &ctx) {
   const model::System initial = description::system_of_value(description);
   learn::AnfisOptions o;
   o.epochs = count_option("--epochs", *epochs, 1, 1 << 24);
-  if (const auto step = args.value("--step")) {
-    const std::vector<double> v = real_list_option("--step", *step);
-    if (v.size() != 1) throw UsageError("--step takes one number");
-    o.initial_step = v[0];
-  }
+  o.initial_step = real_option(args, "--step", o.initial_step);
   if (const auto v = args.value("--validation"))
     o.validation = training_data(read_data(*v, ctx.in), *v);
   learn::NetworkNaming naming;

@@ -43,6 +43,14 @@ TrainingColumns training_columns(const learn::DataMatrix &data, const std::strin
   return t;
 }
 
+double real_option(const Arguments &args, const std::string &name, double fallback) {
+  const auto text = args.value(name);
+  if (!text) return fallback;
+  const std::vector<double> v = real_list_option(name, *text);
+  if (v.size() != 1) throw UsageError(name + " takes one number");
+  return v[0];
+}
+
 Output refusals_as_failures(Output (*command)(const Arguments &, Context &), const Arguments &args,
                             Context &ctx) {
   try {

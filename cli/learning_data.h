@@ -30,6 +30,9 @@ struct TrainingColumns {
 };
 TrainingColumns training_columns(const learn::DataMatrix &data, const std::string &path);
 
+// The one number option `name` gives, `fallback` without it.
+double real_option(const Arguments &args, const std::string &name, double fallback);
+
 // Runs a learning command: what the learning code refuses (an option out of
 // range, data it cannot cluster or train on) becomes the command's failure
 // with that message, exit status 1, like a library message.

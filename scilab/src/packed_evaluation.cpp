@@ -85,16 +85,11 @@ BridgeOutcome evaluate_packed(std::string_view fname, const std::vector<Value> &
       !sugeno_work.take(std::max<std::int64_t>(nsamples, 1)) ||
       !mamdani_work.take(checked_count({3, max_resolution})))
     return coded(kNoMemory);
-  fls::EngineArrays arrays;
-  arrays.samples = samples.reals().data();
-  arrays.nsamples = nsamples;
-  arrays.resolution = resolution.data();
-  arrays.max_resolution = max_resolution;
-  arrays.term_grades = term_grades.data();
-  arrays.firing_strengths = firing.data();
-  arrays.sugeno_work = sugeno_work.data();
-  arrays.mamdani_work = mamdani_work.data();
-  arrays.outputs = outputs.data();
+  // A host matrix's row count fits 32 bits.
+  const fls::EngineArrays arrays = fls::engine_arrays(
+      samples.reals().data(), static_cast<std::int32_t>(nsamples), resolution.data(),
+      max_resolution, term_grades.data(), firing.data(), sugeno_work.data(), mamdani_work.data(),
+      outputs.data());
   // The block's and flsengine_'s engine: the plain engine's bits, sample by sample.
   if (!fls::run_engine_per_sample(system, arrays, host_error_sink())) return failed_evaluation();
   std::vector<double> y(outputs.data(), outputs.data() + nsamples * system.nout);
