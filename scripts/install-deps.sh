@@ -7,6 +7,7 @@
 #   scripts/install-deps.sh            build, tests, demo
 #   scripts/install-deps.sh --all      also Scilab, the peer fuzzy library and
 #                                      the tools used by the full test suite
+#                                      (Octave with its fuzzy-logic-toolkit)
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libblas-dev liblapack-dev libgtest-dev libgmock-dev libpng-dev time
@@ -14,7 +15,7 @@ packages=(cmake ninja-build g++ pkg-config libblas-dev liblapack-dev libgtest-de
 if [ "${1:-}" = "--all" ]; then
   packages+=(clang libclang-rt-14-dev gfortran scilab-cli scilab-include scilab-full-bin
              scilab scilab-doc xvfb xauth libgl1-mesa-dri
-             fuzzylite libfuzzylite-dev parallel python3-dask python3-distributed)
+             fuzzylite libfuzzylite-dev octave octave-fuzzy-logic-toolkit parallel python3-dask python3-distributed)
 fi
 
 missing=()

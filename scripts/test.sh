@@ -21,11 +21,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=OFF
 build=${BUILD_DIR:-$root/build}
 # Labels that must have tests.
-labels=(scilab scilab_bridge scaleout install header peers learn codegen)
+labels=(scilab scilab_bridge scaleout install header peers octave learn codegen)
 if [ "${1:-}" = "--sanitize" ]; then
   sanitize=ON
   build=${BUILD_DIR:-$root/build-sanitize}
-  labels=(scilab_bridge scaleout install header peers learn codegen)
+  labels=(scilab_bridge scaleout install header peers octave learn codegen)
 fi
 jobs=${JOBS:-$(nproc)}
 werror=OFF
