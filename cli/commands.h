@@ -13,16 +13,15 @@
 #include <vector>
 
 #include "arguments.h"
+#include "formats/replacing_file.h"
 #include "library.h"
 
 namespace ovrin::cli {
 
 // A file that cannot be read or written, or an output that cannot be
-// produced: exit status 1, like a library error.
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// produced: exit status 1, like a library error. The same type as a
+// ReplacingFile's refusal.
+using formats::FileError;
 
 struct Context {
   Library &library;

@@ -13,7 +13,7 @@
 #include "learn/generate/system_conversion.h"
 #include "learning_data.h"
 #include "output_sink.h"
-#include "replacing_file.h"
+#include "formats/replacing_file.h"
 #include "system_file.h"
 #include "system_value.h"
 
@@ -178,9 +178,9 @@ Output train(const Arguments &args, Context &ctx) {
 
   // Both files are written beside their places and put there together, and
   // only then is anything printed: a failure leaves both as they were.
-  ReplacingFile trained_file(*target);
+  formats::ReplacingFile trained_file(*target);
   trained_file.write(text);
-  std::unique_ptr<ReplacingFile> history;
+  std::unique_ptr<formats::ReplacingFile> history;
   if (const auto file = args.value("--history")) {
     std::string lines =
         "epoch,training_rmse" + std::string(o.validation ? ",validation_rmse" : "") + ",step\n";
@@ -190,7 +190,7 @@ Output train(const Arguments &args, Context &ctx) {
       row.push_back(r.step_sizes[e]);
       lines += csv_line(row);
     }
-    history = std::make_unique<ReplacingFile>(*file);
+    history = std::make_unique<formats::ReplacingFile>(*file);
     history->write(lines);
   }
   trained_file.commit();

@@ -19,7 +19,7 @@ void OutputSink::write(std::string_view text) {
     check_standard_output();
     return;
   }
-  if (!file_) file_ = std::make_unique<ReplacingFile>(path_);
+  if (!file_) file_ = std::make_unique<formats::ReplacingFile>(path_);
   file_->write(text);
 }
 
@@ -34,7 +34,7 @@ void OutputSink::finish() {
     flush();
     return;
   }
-  if (!file_) file_ = std::make_unique<ReplacingFile>(path_);
+  if (!file_) file_ = std::make_unique<formats::ReplacingFile>(path_);
   file_->commit();
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "replacing_file.h"
+#include "formats/replacing_file.h"
 
 namespace ovrin::cli {
 
@@ -34,7 +34,7 @@ class OutputSink {
 
   std::string path_;
   std::ostream &standard_output_;
-  std::unique_ptr<ReplacingFile> file_;
+  std::unique_ptr<formats::ReplacingFile> file_;
 };
 
 }  // namespace ovrin::cli

@@ -9,9 +9,7 @@
 #include <cstring>
 #include <random>
 
-#include "commands.h"
-
-namespace ovrin::cli {
+namespace ovrin::formats {
 
 namespace {
 
@@ -119,4 +117,4 @@ void ReplacingFile::commit() {
   committed_ = true;
 }
 
-}  // namespace ovrin::cli
+}  // namespace ovrin::formats

@@ -1,13 +1,20 @@
 // A file written beside its final place and renamed into it only when all
 // of it has been written, so that a failed write (a full disk, a size
-// limit, an error of the command) leaves what was there before untouched.
-#ifndef OVRIN_CLI_REPLACING_FILE_H
-#define OVRIN_CLI_REPLACING_FILE_H
+// limit, an error of the caller) leaves what was there before untouched.
+#ifndef OVRIN_FORMATS_REPLACING_FILE_H
+#define OVRIN_FORMATS_REPLACING_FILE_H
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace ovrin::cli {
+namespace ovrin::formats {
+
+// A file that cannot be written: its path, "cannot be written" and why.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class ReplacingFile {
  public:
@@ -36,6 +43,6 @@ class ReplacingFile {
   bool committed_ = false;
 };
 
-}  // namespace ovrin::cli
+}  // namespace ovrin::formats
 
 #endif
