@@ -27,6 +27,7 @@
 
 #include "bench_systems.h"
 #include "c_generator.h"
+#include "embedded_host_answer.h"
 #include "fls/fast_engine.h"
 #include "host_system.h"
 #ifdef OVRIN_WITH_FUZZYLITE
@@ -158,7 +159,7 @@ int main(int argc, char **argv) {
       options.constant_tables = tables;
       options.tables = ovrin::codegen::consequent_tables(
             [](const std::string &f, std::vector<Value> args) {
-              return ovrin::bench::embedded_host().call(f, std::move(args));
+              return ovrin::codegen::answer_of(ovrin::bench::embedded_host().call(f, std::move(args)));
             },
             s, options.resolution);
       long bytes = 0;

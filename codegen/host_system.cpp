@@ -44,8 +44,8 @@ std::int32_t term_index(double entry) {
   return t >= 1 && t <= 2147483647.0 ? static_cast<std::int32_t>(t) : 0;
 }
 
-FailureCode code_of_failure(const host::CallResult &result) {
-  const std::string text = result.messages.empty() ? "" : result.messages.front().text;
+FailureCode code_of_failure(const LibraryAnswer &result) {
+  const std::string text = result.message ? result.message->text : "";
   const FailureCode code = failure_of_message(text);
   if (code == kOk) throw std::runtime_error("no return code for the message \"" + text + "\"");
   return code;
@@ -113,22 +113,22 @@ std::vector<ConsequentTable> consequent_tables(const HostCall &call, const Codeg
       const int count = mf == membership::MfType::Linear ? 2 : membership::parameter_count(mf, 0);
       const double *slot = s.consequent_slot(o, r);
       ConsequentTable &table = tables[static_cast<std::size_t>(std::int64_t{o} * s.nrules + r)];
-      const host::CallResult graded = call(
+      const LibraryAnswer graded = call(
           "mfeval", {Value::column(points), Value::string(std::string(membership::kMfTypeNames[static_cast<std::size_t>(type - 1)].name)),
                      Value::row(std::vector<double>(slot, slot + count))});
-      if (!graded.ok()) {
+      if (graded.message || graded.outputs.empty()) {
         table.failure = code_of_failure(graded);
         continue;
       }
-      Value grades = graded.output();
+      Value grades = graded.outputs.front();
       if (entry < 0) {
-        const host::CallResult complemented = call(
+        const LibraryAnswer complemented = call(
             "complement", {grades, Value::string(std::string(complement_name)), Value::row({s.fls_params[2]})});
-        if (!complemented.ok()) {
+        if (complemented.message || complemented.outputs.empty()) {
           table.failure = code_of_failure(complemented);
           continue;
         }
-        grades = complemented.output();
+        grades = complemented.outputs.front();
       }
       table.grades = grades.reals();
     }

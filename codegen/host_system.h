@@ -1,8 +1,8 @@
-// The generator's input from what the embedded host gives: a system
-// description (the typed list of a JSON or FIS file) and the seven arrays
-// flsencode returned for it. Tables of consequent grades are computed by
-// the host functions mfeval and complement, so they hold the library's
-// own grades.
+// The generator's input from host values, whichever host made them: a
+// system description (the typed list of a JSON or FIS file, or of a Scilab
+// session) and the seven arrays flsencode returned for it. Tables of
+// consequent grades are computed by the host functions mfeval and
+// complement, so they hold the library's own grades.
 #ifndef OVRIN_CODEGEN_HOST_SYSTEM_H
 #define OVRIN_CODEGEN_HOST_SYSTEM_H
 
@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "codegen_system.h"
-#include "ovrin/host.h"
+#include "library_access.h"
+#include "ovrin/host_value.h"
 
 namespace ovrin::codegen {
 
@@ -24,8 +25,8 @@ CodegenSystem codegen_system(const host::Value &description, const std::vector<h
 // nothing for a Takagi-Sugeno system).
 // A failure of mfeval or complement becomes the entry's failure code; a
 // message the generator has no code for throws std::runtime_error.
-// A host function call by name, as host::Host::call makes it.
-using HostCall = std::function<host::CallResult(const std::string &name, std::vector<host::Value> args)>;
+// A host function call by name, with one result.
+using HostCall = std::function<LibraryAnswer(const std::string &name, std::vector<host::Value> args)>;
 
 std::vector<ConsequentTable> consequent_tables(const HostCall &call, const CodegenSystem &system,
                                                const std::vector<std::int32_t> &resolution);

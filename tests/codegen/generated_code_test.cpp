@@ -21,6 +21,7 @@
 
 #include "c_generator.h"
 #include "compiled_batch.h"
+#include "embedded_host_answer.h"
 #include "failure_codes.h"
 #include "formats/fis_system.h"
 #include "formats/json_system.h"
@@ -184,7 +185,7 @@ void add_case(Suite &suite, host::Host &host, const std::string &label, const Va
   options.constant_tables = sets == Sets::Tables && !s.takagi_sugeno();
   if (sets != Sets::Unknown && !s.takagi_sugeno())
     options.tables = consequent_tables(
-        [&](const std::string &name, std::vector<Value> args) { return host.call(name, std::move(args)); }, s,
+        [&](const std::string &name, std::vector<Value> args) { return answer_of(host.call(name, std::move(args))); }, s,
         resolution);
   const GeneratedCode code = generate_c(s, options);
   write_text(suite.folder + "/" + c.batch.function + ".c", code.source);
