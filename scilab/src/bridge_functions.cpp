@@ -234,6 +234,7 @@ BridgeOutcome write_system(std::string_view fname, const std::vector<Value> &arg
 
 constexpr BridgeFunction kFunctions[] = {
     {"fls_block_parameters", 1, 1, 1, 2, block_parameters},
+    {"fls_codegen", 2, 9, 0, 0, generate_code},
     {"fls_eval_packed", 3, 4, 1, 1, evaluate_packed},
 #if defined(OVRIN_SCILAB_WITH_JSON)
     {"fls_read", 1, 2, 1, 1, read_system},

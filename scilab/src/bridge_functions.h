@@ -29,6 +29,9 @@ struct BridgeFunction {
 
 std::span<const BridgeFunction> bridge_functions();
 
+// fls_codegen (bridge_codegen.cpp).
+BridgeOutcome generate_code(std::string_view name, const std::vector<host::Value> &args);
+
 }  // namespace ovrin::bridge
 
 #endif
