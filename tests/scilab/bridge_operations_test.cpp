@@ -6,8 +6,14 @@
 // every call with the embedded host.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -246,5 +252,75 @@ TEST(BridgeOperations, BlockParametersFollowTheBlockLayout) {
   EXPECT_EQ(refused.error_number, 999);
 }
 
+
+// fls_codegen drives four library calls through the bridge's stack
+// (flsencode, evalfls, mfeval, complement: MAM negates two consequents).
+struct CodegenFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("ovrin_bridge_codegen_" + std::to_string(::getpid()));
+  CodegenFolder() { std::filesystem::create_directories(path); }
+  ~CodegenFolder() { std::filesystem::remove_all(path); }
+  std::string file(const std::string &name) const { return (path / name).string(); }
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto &entry : std::filesystem::directory_iterator(path))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+};
+
+std::string text_of(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(BridgeCodegen, WritesSourceAndHeaderAndClosesItsCalls) {
+  const CodegenFolder folder;
+  const Value fls = host_cases::fixtures()[3].value;  // MAM
+  const auto &f = bridge_function("fls_codegen");
+  const bridge::BridgeOutcome written =
+      f.run("fls_codegen", {fls, Value::string(folder.file("mam.c")), Value::real(1, 1, {51}),
+                            Value::string("header"), Value::string(folder.file("mam.h")),
+                            Value::string("sets"), Value::string("tables")});
+  ASSERT_EQ(written.error, "");
+  EXPECT_FALSE(host::core::call_active());
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"mam.c", "mam.h"}));  // no temporaries left
+  const std::string source = text_of(folder.file("mam.c"));
+  EXPECT_NE(source.find("#include \"mam.h\""), std::string::npos);
+  EXPECT_NE(source.find("_grades[51]"), std::string::npos);
+  EXPECT_NE(text_of(folder.file("mam.h")).find("(const double *inputs, double *outputs);"),
+            std::string::npos);
+  // The library is still served as before.
+  EXPECT_TRUE(call("evalfls", {Value::real(1, 2, {0.5, 0.5}), fls}).messages.empty());
+}
+
+TEST(BridgeCodegen, RefusesWithEvalflsMessagesAndLeavesTheFileAsItWas) {
+  const CodegenFolder folder;
+  const Value fls = host_cases::fixtures()[3].value;
+  const Value sample = Value::real(1, 2, {0.5, 0.5});
+  const Value not_a_system = Value::list({Value::real(1, 1, {1})});
+  const Value no_points = Value::real(1, 1, {0});
+  const std::string kept = folder.file("kept.c");
+  std::ofstream(kept) << "previous";
+  const auto message_of = [](const Outcome &o) { return o.messages.empty() ? "" : o.messages.front().text; };
+  const struct {
+    std::vector<Value> args;
+    std::string message;
+  } cases[] = {
+      {{not_a_system, Value::string(kept)}, message_of(call("evalfls", {sample, not_a_system}))},
+      {{fls, Value::string(kept), no_points}, message_of(call("evalfls", {sample, fls, no_points}))},
+      {{fls, Value::string(kept), Value::string("header"), Value::string(folder.file("none/k.h"))},
+       "fls_codegen: " + folder.file("none/k.h") + ": cannot be written: No such file or directory."},
+  };
+  const auto &f = bridge_function("fls_codegen");
+  for (const auto &c : cases) {
+    ASSERT_NE(c.message, "");
+    EXPECT_EQ(f.run("fls_codegen", c.args).error, c.message);
+    EXPECT_FALSE(host::core::call_active());
+  }
+  EXPECT_EQ(text_of(kept), "previous");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"kept.c"});
+}
 }  // namespace
 }  // namespace ovrin::testing
