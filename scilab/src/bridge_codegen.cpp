@@ -42,14 +42,18 @@ class BridgeLibrary final : public codegen::LibraryAccess {
   explicit BridgeLibrary(std::string fname) : fname_(std::move(fname)) {}
 
   LibraryAnswer encode(const Value &description) override {
-    return call("flsencode", {description}, 7);
+    return call("flsencode", {description}, 7, std::nullopt);
   }
   LibraryAnswer evaluate(const Value &samples, const Value &description,
                          const Value &resolution) override {
-    return call("evalfls", {samples, description, resolution}, 1);
+    return call("evalfls", {samples, description, resolution}, 1, std::nullopt);
   }
+  // The sets' grades: a call that does not fit is no failure of the set,
+  // the generation stops with it.
   LibraryAnswer function(const std::string &name, std::vector<Value> args) override {
-    return call(name, std::move(args), 1);
+    const std::string no_room = fname_ + ": Not enough room in the toolbox work area to grade the consequent sets at " +
+                                std::to_string(args.empty() ? 0 : args[0].size()) + " points.";
+    return call(name, args, 1, no_room);
   }
 
  private:
@@ -57,10 +61,14 @@ class BridgeLibrary final : public codegen::LibraryAccess {
     ~CallEnd() { end_call(); }
   };
 
-  LibraryAnswer call(const std::string &name, const std::vector<Value> &args, int outputs) {
+  // A refusal of the host (no room, no result) throws LibraryRefusal, with
+  // `no_room` instead of the host's words when given; the library's own
+  // messages are the answer.
+  LibraryAnswer call(const std::string &name, const std::vector<Value> &args, int outputs,
+                     const std::optional<std::string> &no_room) {
     const auto number = library_function_number(name);
-    if (!number) return refused(host::core::refusal_text(Refusal::FunctionNotAvailable, name.c_str()));
-    if (auto refusal = start_library_call(fname_, *number, args, outputs)) return refused(*refusal);
+    if (!number) refuse(host::core::refusal_text(Refusal::FunctionNotAvailable, name.c_str()));
+    if (auto refusal = start_library_call(fname_, *number, args, outputs)) refuse(no_room.value_or(*refusal));
     const CallEnd ends;
     if (const auto message = run_library_call()) {
       // A refusal of an argument names the function it was given to.
@@ -71,15 +79,14 @@ class BridgeLibrary final : public codegen::LibraryAccess {
     LibraryAnswer answer;
     for (int j = 1; j <= outputs; ++j) {
       const int *h = named_real_output(j);
-      if (h == nullptr)
-        return refused(host::core::refusal_text(Refusal::OutputNotProduced, name.c_str(), j));
+      if (h == nullptr) refuse(host::core::refusal_text(Refusal::OutputNotProduced, name.c_str(), j));
       answer.outputs.push_back(host::core::read_back(h));
     }
     return answer;
   }
 
-  static LibraryAnswer refused(std::string text) {
-    return {{}, LibraryMessage{host::core::kRefusalNumber, std::move(text)}};
+  [[noreturn]] static void refuse(std::string text) {
+    throw codegen::LibraryRefusal({host::core::kRefusalNumber, std::move(text)});
   }
 
   std::string fname_;
