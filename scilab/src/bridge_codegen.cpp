@@ -153,6 +153,8 @@ std::optional<std::string> read_request(std::string_view fname, const std::vecto
       return wrong_value(fname, k + 2, "\"graded\" or \"tables\" expected");
     }
   }
+  if (request.header_path == request.path)
+    return name + ": the header and the source must be different files, not both \"" + *path + "\".";
   const Value *system_name = args[0].kind() == Value::Kind::TypedList ? args[0].field("name") : nullptr;
   const std::string *own_name = system_name ? single_string(*system_name) : nullptr;
   request.code.function =

@@ -110,6 +110,7 @@ refused = list(..
     list(tipper, kept, "sets", "cached"), ..
     list(tipper, kept, "function", "2tip"), ..
     list(tipper, kept, "header"), ..
+    list(tipper, kept, "header", kept), ..
     list(tipper, kept, "header", TMPDIR + "/no/such/folder/kept.h"), ..
     list(tipper, TMPDIR));
 expected = [
@@ -120,6 +121,7 @@ expected = [
     "fls_codegen: Wrong value for input argument #4: ""graded"" or ""tables"" expected."
     "fls_codegen: Wrong value for input argument #4: a C identifier expected, not ""2tip""."
     "fls_codegen: Wrong number of input arguments: the option ""header"" has no value."
+    "fls_codegen: the header and the source must be different files, not both """ + kept + """."
     "fls_codegen: " + TMPDIR + "/no/such/folder/kept.h: cannot be written: No such file or directory."
     "fls_codegen: " + TMPDIR + ": cannot be written: is a folder."];
 for k = 1:size(refused)
