@@ -89,7 +89,7 @@ fan = fls_add_var(fan, "output", "speed", [0 100]);
 fan = fls_add_mf(fan, "output", 1, "slow", "trimf", [-50 0 50]);
 fan = fls_add_mf(fan, "output", 1, "fast", "trimf", [50 100 150]);
 fan = fls_add_rule(fan, [1 1 1 1; 2 2 1 1]);
-check_generated(fan, "fan", [10; 60; 30; -5], [5 ], list("sets", "tables"));
+check_generated(fan, "fan", [10; 60; 30; -5], 5, list("sets", "tables"));
 
 // The header declares the entry; the source includes it by its name.
 source = mgetl(TMPDIR + "/tipper_tables.c");
