@@ -8,6 +8,7 @@ failures = 0;
 macros = libraryinfo("ovrinlib");
 public = macros(part(macros, 1:6) <> "ovrin_");
 wanted = [ovrin_names("function"), "fls_read", "fls_write", "fls_block_parameters", "fls_eval_packed", ..
+          "fls_fcm", "fls_cluster_validity", "fls_subclust", "fls_genfis", "fls_anfis", ..
           public', "ovrin_names", "ovrin_example", "ovrin", "ovrin_from_matlab"];
 for name = wanted
     file = pages_dir + "/" + name + ".xml";
