@@ -4,19 +4,20 @@
 // calls from samples to a trained system, and the refusals naming what is
 // wrong.
 
-// One c-means step from a given partition, exponent 2: the centres
-// sum u^2 x / sum u^2 are 0.25 / 1.25 = 0.2 and 3.25 / 1.25 = 2.6; that
-// partition's objective is 0.2^2 + 0.25 * 0.8^2 + 0.25 * 1.6^2 + 0.4^2 = 1;
-// the sample at 1 (0.8 and 1.6 from the centres) gets 1 / (1 + 0.5^2) = 0.8,
-// the one at 0 (0.2 and 2.6) 1 / (1 + 1/169) = 169/170.
-x = [0; 1; 3];
+// One c-means step from a given partition, exponent 2, on samples along
+// the line y = 2x: the centres sum u^2 x / sum u^2 are 0.25 / 1.25 = 0.2 and
+// 3.25 / 1.25 = 2.6 along x; that partition's objective is 5 (the squared
+// distances along x, times 5) times 0.2^2 + 0.25 * 0.8^2 + 0.25 * 1.6^2 +
+// 0.4^2 = 1; the sample at x = 1 (0.8 and 1.6 from the centres along x)
+// gets 1 / (1 + 0.5^2) = 0.8, the one at 0 (0.2 and 2.6) 1 / (1 + 1/169).
+x = [0 0; 1 2; 3 6];
 U0 = [1 0.5 0; 0 0.5 1];
 [c, U, objective] = fls_fcm(x, 2, "partition", U0, "iterations", 1);
-assert_checkalmostequal(c, [0.2; 2.6], 1e-14);
-assert_checkalmostequal(objective, 1, 1e-14);
+assert_checkalmostequal(c, [0.2 0.4; 2.6 5.2], 1e-14);
+assert_checkalmostequal(objective, 5, 1e-14);
 assert_checkalmostequal(U(:, 1:2), [169/170 0.8; 1/170 0.2], 1e-14);
 // The indices of that partition: PC = 2.5 / 3, PE = 2 (0.5 ln 2) / 3, and
-// Xie-Beni its objective over 3 times the squared centre distance 2.4^2.
+// Xie-Beni its objective over 3 times the squared centre distance 5 * 2.4^2.
 [pc, pe, xb] = fls_cluster_validity(x, c, U0);
 assert_checkalmostequal([pc pe xb], [2.5 / 3, log(2) / 3, 1 / (3 * 2.4^2)], 1e-14);
 
