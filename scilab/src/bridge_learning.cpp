@@ -173,6 +173,43 @@ std::optional<BridgeOutcome> library_refusal(std::string_view fname, const Value
   return std::nullopt;
 }
 
+// The product, or INT64_MAX where it overflows.
+std::int64_t saturated_product(std::initializer_list<std::int64_t> factors) {
+  std::int64_t product = 1;
+  for (std::int64_t f : factors)
+    if (__builtin_mul_overflow(product, f, &product)) return std::numeric_limits<std::int64_t>::max();
+  return product;
+}
+
+// The learning code allocates its matrices outright (partitions, firing
+// strengths, the least-squares matrix): work whose largest ones would not
+// fit the words a call may use is refused before any is taken.
+void check_room(std::string_view fname, const std::string &work, std::int64_t words) {
+  if (words > usable_words())
+    throw Refused(std::string(fname) + ": " + work + " needs " + std::to_string(words) +
+                  " words, more than the " + std::to_string(usable_words()) + " a call may use (" +
+                  kWorkAreaSetting + ").");
+}
+
+// Least squares over `samples` for `rules` rules: its matrix and the
+// firing strengths.
+void check_fit_room(std::string_view fname, std::int64_t rules, std::int64_t inputs,
+                    learn::ConsequentKind consequent, std::int64_t samples) {
+  const std::int64_t width = consequent == learn::ConsequentKind::Linear ? inputs + 2 : 2;
+  check_room(fname, "a fit of " + std::to_string(rules) + " rules on " + std::to_string(samples) + " samples",
+             saturated_product({rules, width, samples}));
+}
+
+// The rules of a grid of `terms` (one count for all inputs, or one per
+// input), or nothing when the counts do not match the inputs.
+std::optional<std::int64_t> grid_rules(const std::vector<std::int64_t> &terms, std::int64_t inputs) {
+  if (terms.size() != 1 && static_cast<std::int64_t>(terms.size()) != inputs) return std::nullopt;
+  std::int64_t rules = 1;
+  for (std::int64_t i = 0; i < inputs; ++i)
+    rules = saturated_product({rules, terms[terms.size() == 1 ? 0 : static_cast<std::size_t>(i)]});
+  return rules;
+}
+
 std::string sentence(std::string text) {
   if (text.empty() || text.back() != '.') text += '.';
   return text;
@@ -215,6 +252,9 @@ BridgeOutcome cmeans_clustering(std::string_view fname, const std::vector<Value>
     if (const Argument *a = given["method"])
       o.distance = choice(*a, {"fcm", "gk"}) == "gk" ? learn::ClusterDistance::GustafsonKessel
                                                      : learn::ClusterDistance::Euclidean;
+    // The partition, its weights, the distances and the next partition.
+    check_room(fname, std::to_string(o.clusters) + " clusters of " + std::to_string(data.rows()) + " samples",
+               saturated_product({4, o.clusters, data.rows()}));
     const learn::FcmResult r = learn::fuzzy_cmeans(data, o);
     return {{value_of(r.centres), value_of(r.partition), Value::column(r.objective)}, {}};
   });
@@ -289,6 +329,12 @@ BridgeOutcome generate_system(std::string_view fname, const std::vector<Value> &
     if (const Argument *a = given["name"]) o.name = text(*a);
     if (data.cols() < 2)
       refuse({fname, 1, "data", &args[0]}, "size", "A matrix of input columns and the target column");
+    const std::int64_t nin = data.cols() - 1;
+    if (o.method == learn::GenerationMethod::Grid) {
+      if (const auto rules = grid_rules(o.terms, nin)) check_fit_room(fname, *rules, nin, o.consequent, data.rows());
+    } else if (o.method == learn::GenerationMethod::CMeans) {
+      check_fit_room(fname, o.cmeans.clusters, nin, o.consequent, data.rows());
+    }
     Value fls = description::system_value(learn::generated_system(data, o));
     // Only a system the library accepts is returned.
     if (auto refused = library_refusal(fname, fls)) return *refused;
@@ -321,8 +367,11 @@ BridgeOutcome train_system(std::string_view fname, const std::vector<Value> &arg
     // training cannot take.
     if (auto refused = library_refusal(fname, args[0])) return *refused;
     const model::System initial = description::system_of_value(args[0]);
+    const learn::SugenoNetwork network = learn::to_network(initial);
+    check_fit_room(fname, network.rule_count(), network.input_count(), network.consequent,
+                   std::max(data.rows(), o.validation ? o.validation->inputs.rows() : 0));
     const learn::AnfisResult r =
-        learn::train_anfis(learn::to_network(initial), learn::TrainingData::from_matrix(data), o);
+        learn::train_anfis(network, learn::TrainingData::from_matrix(data), o);
     Value history = Value::typed_list(
         "fls_history",
         {{"training", Value::column(r.training_rmse)},
