@@ -1,7 +1,6 @@
 #include "bridge_learning.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -14,6 +13,7 @@
 
 #include "call_state.h"
 #include "description/system_value.h"
+#include "formats/plain_text.h"
 #include "learn/anfis/anfis_training.h"
 #include "learn/clustering/fuzzy_cmeans.h"
 #include "learn/clustering/subtractive.h"
@@ -80,12 +80,6 @@ std::vector<std::int64_t> whole_numbers(const Argument &a, std::int64_t low, std
   return out;
 }
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 std::string quoted_list(const std::vector<std::string_view> &names) {
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -102,7 +96,7 @@ std::string text(const Argument &a) {
 
 // One of `choices`, whatever its case.
 std::string choice(const Argument &a, const std::vector<std::string_view> &choices) {
-  const std::string given = lower(text(a));
+  const std::string given = formats::lower(text(a));
   for (std::string_view c : choices)
     if (given == c) return given;
   refuse(a, "value", quoted_list(choices));
@@ -112,13 +106,12 @@ std::string choice(const Argument &a, const std::vector<std::string_view> &choic
 class Options {
  public:
   Options(std::string_view fname, const std::vector<Value> &args, std::size_t first,
-          std::vector<std::string_view> known)
-      : known_(std::move(known)) {
+          const std::vector<std::string_view> &known) {
     for (std::size_t k = first; k < args.size(); k += 2) {
       const Argument key{fname, static_cast<int>(k + 1), "option name", &args[k]};
-      const std::string name = lower(text(key));
-      if (std::find(known_.begin(), known_.end(), name) == known_.end())
-        refuse(key, "value", quoted_list(known_));
+      const std::string name = formats::lower(text(key));
+      if (std::find(known.begin(), known.end(), name) == known.end())
+        refuse(key, "value", quoted_list(known));
       if (k + 1 == args.size())
         throw Refused(std::string(fname) + ": Wrong number of input arguments: the option \"" +
                       name + "\" has no value.");
@@ -135,7 +128,6 @@ class Options {
   }
 
  private:
-  std::vector<std::string_view> known_;
   std::map<std::string, Argument, std::less<>> given_;
 };
 
