@@ -5,11 +5,12 @@
 // wrong.
 
 // One c-means step from a given partition, exponent 2, on samples along
-// the line y = 2x: the centres sum u^2 x / sum u^2 are 0.25 / 1.25 = 0.2 and
-// 3.25 / 1.25 = 2.6 along x; that partition's objective is 5 (the squared
-// distances along x, times 5) times 0.2^2 + 0.25 * 0.8^2 + 0.25 * 1.6^2 +
-// 0.4^2 = 1; the sample at x = 1 (0.8 and 1.6 from the centres along x)
-// gets 1 / (1 + 0.5^2) = 0.8, the one at 0 (0.2 and 2.6) 1 / (1 + 1/169).
+// the line y = 2x (every squared distance 5 times that along x): the
+// centres sum u^2 x / sum u^2 lie at x = 0.25 / 1.25 = 0.2 and
+// 3.25 / 1.25 = 2.6; that partition's objective is
+// 5 (0.2^2 + 0.25 * 0.8^2 + 0.25 * 1.6^2 + 0.4^2) = 5; the sample at x = 1
+// (0.8 and 1.6 from the centres along x) gets 1 / (1 + 0.5^2) = 0.8, the
+// one at 0 (0.2 and 2.6) 1 / (1 + 1/169).
 x = [0 0; 1 2; 3 6];
 U0 = [1 0.5 0; 0 0.5 1];
 [c, U, objective] = fls_fcm(x, 2, "partition", U0, "iterations", 1);
