@@ -21,5 +21,5 @@ function fls_plot_history(history)
     plot2d(epochs, curves, style = 1:size(curves, 2));
     plot2d(history.best_epoch, curves(history.best_epoch, $), style = -9);
     legend([names, msprintf("kept: epoch %d", history.best_epoch)], "lower_caption");
-    xtitle("fls_anfis", "epoch", "RMSE");
+    xtitle("Error per epoch", "epoch", "RMSE");
 endfunction
