@@ -7,9 +7,7 @@
 #include "commands.h"
 #include "formats/format_error.h"
 #include "learn/anfis/anfis_training.h"
-#include "learn/clustering/fuzzy_cmeans.h"
-#include "learn/clustering/subtractive.h"
-#include "learn/generate/initial_systems.h"
+#include "learn/generate/generated_system.h"
 #include "learn/generate/system_conversion.h"
 #include "learning_data.h"
 #include "output_sink.h"
@@ -41,33 +39,6 @@ learn::TrainingData training_data(const learn::DataMatrix &data, const std::stri
   return learn::TrainingData{std::move(c.inputs), std::move(c.targets)};
 }
 
-// Each cluster's spread per input: the standard deviation of the data
-// around its centre, weighted by the memberships (u^m).
-learn::DataMatrix cluster_spreads(const learn::DataMatrix &data, const learn::FcmResult &r,
-                                  double exponent, std::int64_t inputs) {
-  learn::DataMatrix s(r.centres.rows(), inputs);
-  for (std::int64_t i = 0; i < r.centres.rows(); ++i)
-    for (std::int64_t d = 0; d < inputs; ++d) {
-      double sum = 0.0, total = 0.0;
-      for (std::int64_t k = 0; k < data.rows(); ++k) {
-        const double w = std::pow(r.partition(i, k), exponent);
-        sum += w * (data(k, d) - r.centres(i, d)) * (data(k, d) - r.centres(i, d));
-        total += w;
-      }
-      s(i, d) = std::sqrt(sum / total);
-      if (!(s(i, d) > 0.0)) throw FileError("cluster " + std::to_string(i + 1) +
-                                            " has no spread along input " + std::to_string(d + 1));
-    }
-  return s;
-}
-
-learn::DataMatrix first_columns(const learn::DataMatrix &m, std::int64_t count) {
-  learn::DataMatrix out(m.rows(), count);
-  for (std::int64_t r = 0; r < m.rows(); ++r)
-    for (std::int64_t c = 0; c < count; ++c) out(r, c) = m(r, c);
-  return out;
-}
-
 std::string system_file_text(const model::System &s, SystemFormat format, const std::string &path) {
   return system_text(description::system_value(s), format, stem_of(path));
 }
@@ -83,59 +54,36 @@ Output genfis(const Arguments &args, Context &ctx) {
   if (!target || is_standard_output(*target)) throw UsageError("genfis needs -o SYSTEM");
   const SystemFormat format = output_format(args, *target);
   const learn::DataMatrix data = read_data(path, ctx.in);
-  const learn::TrainingData pairs = training_data(data, path);
-  const std::int64_t nin = pairs.inputs.cols();
+  training_columns(data, path);  // a usage error for a file of one column
 
+  learn::GenerationOptions o;
+  o.name = stem_of(*target);
   const auto kind = args.value("--consequent").value_or("linear");
   if (kind != "linear" && kind != "constant")
     throw UsageError("--consequent takes linear or constant, not \"" + kind + "\"");
-  const auto consequent = kind == "linear" ? learn::ConsequentKind::Linear : learn::ConsequentKind::Constant;
+  o.consequent = kind == "linear" ? learn::ConsequentKind::Linear : learn::ConsequentKind::Constant;
   const std::string method = args.value("--method").value_or("grid");
-
-  learn::SugenoNetwork network;
   if (method == "grid") {
-    std::vector<std::int64_t> terms;
+    o.terms.clear();
     for (double n : real_list_option("--mfs", args.value("--mfs").value_or("2")))
-      terms.push_back(static_cast<std::int64_t>(n));
+      o.terms.push_back(static_cast<std::int64_t>(n));
     const std::string shape_name = args.value("--shape").value_or("gbellmf");
     const auto shape = shape_named(shape_name);
     if (!shape)
       throw UsageError("--shape takes trimf, trapmf, gaussmf, gauss2mf or gbellmf, not \"" + shape_name + "\"");
-    network = learn::grid_partition(pairs.inputs, terms, *shape, consequent);
+    o.shape = *shape;
   } else if (method == "subclust") {
-    learn::SubtractiveOptions o;
-    o.radii = real_list_option("--radius", args.value("--radius").value_or("0.5"));
-    const learn::SubtractiveResult r = learn::subtractive_clustering(data, o);
-    learn::DataMatrix spreads(1, nin);
-    for (std::int64_t d = 0; d < nin; ++d) spreads(0, d) = r.spreads[static_cast<std::size_t>(d)];
-    network = learn::cluster_rules(first_columns(r.centres, nin), spreads, consequent);
+    o.method = learn::GenerationMethod::Subtractive;
+    o.subtractive.radii = real_list_option("--radius", args.value("--radius").value_or("0.5"));
   } else if (method == "fcm") {
-    learn::FcmOptions o;
+    o.method = learn::GenerationMethod::CMeans;
     const auto clusters = args.value("--clusters");
     if (!clusters) throw UsageError("--method fcm needs --clusters C");
-    o.clusters = count_option("--clusters", *clusters, 1, 1 << 20);
-    const learn::FcmResult r = learn::fuzzy_cmeans(data, o);
-    network = learn::cluster_rules(first_columns(r.centres, nin),
-                                   cluster_spreads(data, r, o.exponent, nin), consequent);
+    o.cmeans.clusters = count_option("--clusters", *clusters, 1, 1 << 20);
   } else {
     throw UsageError("--method takes grid, subclust or fcm, not \"" + method + "\"");
   }
-
-  // The consequents that fit the data best for these terms.
-  learn::AnfisOptions fit;
-  fit.epochs = 1;
-  fit.train_terms = false;
-  network = learn::train_anfis(network, pairs, fit).system;
-
-  learn::NetworkNaming naming;
-  naming.system = stem_of(*target);
-  naming.input_ranges = learn::column_ranges(pairs.inputs, nin);
-  naming.output_range = {pairs.targets[0], pairs.targets[0]};
-  for (double t : pairs.targets) {
-    naming.output_range[0] = std::min(naming.output_range[0], t);
-    naming.output_range[1] = std::max(naming.output_range[1], t);
-  }
-  const model::System system = learn::to_system(network, naming);
+  const model::System system = learn::generated_system(data, o);
   // Only a system the library accepts is written.
   ctx.library.encode(description::system_value(system));
   Output out;
@@ -162,14 +110,7 @@ Output train(const Arguments &args, Context &ctx) {
   o.initial_step = real_option(args, "--step", o.initial_step);
   if (const auto v = args.value("--validation"))
     o.validation = training_data(read_data(*v, ctx.in), *v);
-  learn::NetworkNaming naming;
-  naming.system = initial.name;
-  for (const auto &in : initial.inputs) {
-    naming.inputs.push_back(in.name);
-    naming.input_ranges.push_back(in.range.value_or(std::array<double, 2>{0, 1}));
-  }
-  naming.output = initial.outputs.empty() ? "output" : initial.outputs[0].name;
-  if (!initial.outputs.empty() && initial.outputs[0].range) naming.output_range = *initial.outputs[0].range;
+  const learn::NetworkNaming naming = learn::naming_of(initial);
 
   const learn::AnfisResult r =
       learn::train_anfis(learn::to_network(initial), training_data(read_data(data_path, ctx.in), data_path), o);

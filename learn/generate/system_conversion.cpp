@@ -19,6 +19,20 @@ membership::MfType library_type(TrainableShape shape) {
 
 }  // namespace
 
+NetworkNaming naming_of(const model::System &system) {
+  NetworkNaming naming;
+  naming.system = system.name;
+  for (const auto &in : system.inputs) {
+    naming.inputs.push_back(in.name);
+    naming.input_ranges.push_back(in.range.value_or(std::array<double, 2>{0, 1}));
+  }
+  if (!system.outputs.empty()) {
+    naming.output = system.outputs[0].name;
+    if (system.outputs[0].range) naming.output_range = *system.outputs[0].range;
+  }
+  return naming;
+}
+
 std::vector<std::array<double, 2>> column_ranges(const DataMatrix &data, std::int64_t count) {
   std::vector<std::array<double, 2>> ranges;
   for (std::int64_t c = 0; c < count; ++c) {

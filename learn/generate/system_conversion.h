@@ -40,6 +40,10 @@ model::System to_system(const SugenoNetwork &network, const NetworkNaming &namin
 // cannot take.
 SugenoNetwork to_network(const model::System &system);
 
+// The names and ranges of `system` (its first output's), so that its
+// trained network keeps them.
+NetworkNaming naming_of(const model::System &system);
+
 // The range of each column of `data` (the first `count` columns), for
 // NetworkNaming.
 std::vector<std::array<double, 2>> column_ranges(const DataMatrix &data, std::int64_t count);

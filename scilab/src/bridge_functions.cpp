@@ -22,6 +22,7 @@
 #include <new>
 
 #include "blocks/block_parameters.h"
+#include "bridge_learning.h"
 #include "library_call.h"
 #include "packed_evaluation.h"
 #include "ovrin/host_core/refusals.h"
@@ -236,6 +237,11 @@ constexpr BridgeFunction kFunctions[] = {
     {"fls_block_parameters", 1, 1, 1, 2, block_parameters},
     {"fls_codegen", 2, 9, 0, 0, generate_code},
     {"fls_eval_packed", 3, 4, 1, 1, evaluate_packed},
+    {"fls_fcm", 2, kMaxLearningArguments, 1, 3, cmeans_clustering},
+    {"fls_cluster_validity", 3, 4, 1, 3, cluster_validity},
+    {"fls_subclust", 2, kMaxLearningArguments, 1, 2, subtractive_clustering},
+    {"fls_genfis", 1, kMaxLearningArguments, 1, 1, generate_system},
+    {"fls_anfis", 2, kMaxLearningArguments, 1, 2, train_system},
 #if defined(OVRIN_SCILAB_WITH_JSON)
     {"fls_read", 1, 2, 1, 1, read_system},
     {"fls_write", 2, 3, 0, 0, write_system},

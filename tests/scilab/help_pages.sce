@@ -6,9 +6,11 @@ loadXcosLibs(); loadScicos();
 pages_dir = getenv("OVRIN_SCILAB_HELP_PAGES");
 failures = 0;
 macros = libraryinfo("ovrinlib");
-public = macros(part(macros, 1:6) <> "ovrin_");
+// Overloads (%type_p) are never called by name.
+public = macros(part(macros, 1:6) <> "ovrin_" & part(macros, 1) <> "%");
 wanted = [ovrin_names("function"), "fls_read", "fls_write", "fls_block_parameters", "fls_eval_packed", ..
           "fls_codegen", ..
+          "fls_fcm", "fls_cluster_validity", "fls_subclust", "fls_genfis", "fls_anfis", ..
           public', "ovrin_names", "ovrin_example", "ovrin", "ovrin_from_matlab"];
 for name = wanted
     file = pages_dir + "/" + name + ".xml";
