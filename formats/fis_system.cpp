@@ -100,6 +100,11 @@ std::string parameter_text(const std::vector<double> &p) {
   return s + "]";
 }
 
+// What a Takagi-Sugeno file says for the implication and aggregation it
+// does not use here.
+constexpr std::string_view kUnusedImplication = "prod";
+constexpr std::string_view kUnusedAggregation = "sum";
+
 // ---- Reading ----------------------------------------------------------------
 
 // The keys of a [System] section and of a variable's section (besides its
@@ -530,26 +535,26 @@ Value FisReader::read() {
     fail(version->line, "Version", "expected a number, found " + quote(version->value));
 
   // A Takagi-Sugeno system here uses no implication and no aggregation; the
-  // file carries them all the same, and one without a counterpart is left
-  // out rather than refused.
-  auto method = [&](FisMethodField field) -> std::optional<OurMethod> {
+  // file carries them all the same, and one without a counterpart reads as
+  // the names the writer gives a system without them.
+  auto method = [&](FisMethodField field) -> OurMethod {
     const std::string key_name(fis_key(field));
     const std::string name = text_value(sys, key_name);
-    const auto ours = method_from_fis(field, name);
-    const bool unused = !mamdani && (field == FisMethodField::Implication ||
-                                     field == FisMethodField::Aggregation);
-    if (!ours && !unused) fail(key(sys, key_name).line, key_name, no_counterpart(field, printable(name)));
-    return ours;
+    if (const auto ours = method_from_fis(field, name)) return *ours;
+    if (!mamdani && field == FisMethodField::Implication)
+      return *method_from_fis(field, kUnusedImplication);
+    if (!mamdani && field == FisMethodField::Aggregation)
+      return *method_from_fis(field, kUnusedAggregation);
+    fail(key(sys, key_name).line, key_name, no_counterpart(field, printable(name)));
   };
   std::vector<std::pair<std::string, Value>> methods;
   for (FisMethodField field : {FisMethodField::Or, FisMethodField::And,
                                FisMethodField::Implication, FisMethodField::Aggregation,
                                FisMethodField::Defuzzification}) {
-    const auto ours = method(field);
-    if (!ours) continue;
-    methods.emplace_back(our_field(field), Value::string(std::string(ours->name)));
-    if (ours->parameter)
-      methods.emplace_back(our_parameter_field(field), Value::scalar(*ours->parameter));
+    const OurMethod ours = method(field);
+    methods.emplace_back(our_field(field), Value::string(std::string(ours.name)));
+    if (ours.parameter)
+      methods.emplace_back(our_parameter_field(field), Value::scalar(*ours.parameter));
     if (field == FisMethodField::And) methods.emplace_back("Comp", Value::string("one"));
   }
 
@@ -656,6 +661,11 @@ std::string FisWriter::membership_function(const Value &mf, const std::string &p
   // The parameters are the first `count` elements in column order, as the
   // library reads them.
   std::vector<double> p(par.reals().begin(), par.reals().begin() + count);
+  // FIS readers take a vertical side as a shoulder; here it is no term.
+  if (const auto q = as_trapezoid(*kind, p); q && has_vertical_side(*q))
+    fail(path + ".par", kind_name + " " + parameter_text(p) +
+                            " has a vertical side, which FIS reads as a shoulder and the library "
+                            "refuses");
   switch (conversion_of(*kind)) {
     case Conversion::None: break;
     case Conversion::Gauss: p = {sigma_from_width(p[1]), p[0]}; break;
@@ -721,8 +731,8 @@ std::string FisWriter::write(const Value &system, std::string_view system_name) 
     fail("Comp", quote(complement) + " has no FIS counterpart (FIS negates by 1 - x, \"one\")");
   // A Takagi-Sugeno system reads no implication or aggregation; FIS files
   // carry them all the same.
-  std::string_view imp_method = "prod";
-  std::string_view agg_method = "sum";
+  std::string_view imp_method = kUnusedImplication;
+  std::string_view agg_method = kUnusedAggregation;
   if (mamdani || system.field("ImpMethod") != nullptr)
     imp_method = fis_method(system, FisMethodField::Implication);
   if (mamdani || system.field("AggMethod") != nullptr)

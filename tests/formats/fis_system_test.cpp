@@ -184,15 +184,17 @@ TEST(FisSystem, MapsMethodNamesBothWays) {
         << c.fis;
   }
   // Takagi-Sugeno systems use no implication or aggregation here: a name
-  // without a counterpart is left out, and the writer gives the defaults.
+  // without a counterpart reads as the names written for none.
   const std::string unused = replaced(replaced(sugeno, "ImpMethod='prod'", "ImpMethod='hamacher_product'"),
                                       "AggMethod='probor'", "AggMethod='einstein_sum'");
   const Value system = parse_system_fis(unused, "unused.fis");
-  EXPECT_EQ(system.field("ImpMethod"), nullptr);
-  EXPECT_EQ(system.field("AggMethod"), nullptr);
-  EXPECT_EQ(write_system_fis(system, ""),
-            replaced(replaced(sugeno, "ImpMethod='prod'", "ImpMethod='prod'"), "AggMethod='probor'",
-                     "AggMethod='sum'"));
+  EXPECT_EQ(system.field("ImpMethod")->texts().front(), "prod");
+  EXPECT_EQ(system.field("AggMethod")->texts().front(), "sum");
+  EXPECT_EQ(write_system_fis(system, ""), replaced(sugeno, "AggMethod='probor'", "AggMethod='sum'"));
+  Value without = system;
+  without.remove_field("ImpMethod");
+  without.remove_field("AggMethod");
+  EXPECT_EQ(write_system_fis(without, ""), write_system_fis(system, ""));
 }
 
 TEST(FisSystem, ReadsShouldersAsTrapezoidsWithTheSameGradesOverTheRange) {
@@ -394,6 +396,12 @@ TEST(FisSystem, RefusesToWriteWhatFisCannotSayNamingTheField) {
       {"quote in a name",
        [](Value &s) { s.field("input")->items()[0].set_field("name", Value::string("it's")); },
        "input[1].name", "no quote"},
+      {"vertical side",
+       [](Value &s) {
+         s.field("input")->items()[1].field("mf")->items()[0].set_field("par",
+                                                                        Value::row({-1, -1, 1}));
+       },
+       "input[2].mf[1].par", "trimf [-1 -1 1] has a vertical side, which FIS reads as a shoulder"},
       {"no input range",
        [](Value &s) { s.field("input")->items()[1].remove_field("range"); }, "input[2].range",
        "missing"},
