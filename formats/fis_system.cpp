@@ -17,8 +17,9 @@
 #include "formats/format_error.h"
 #include "formats/message_text.h"
 #include "formats/number_text.h"
-#include "defuzz/defuzz_methods.h"
 #include "fls/system_names.h"
+#include "formats/fis_methods.h"
+#include "formats/shoulder_trapezoid.h"
 #include "foundation/name_match.h"
 #include "membership/membership_types.h"
 #include "operators/operator_classes.h"
@@ -32,97 +33,10 @@ namespace {
 
 // ---- The conversion tables ------------------------------------------------
 
-// The FIS spelling of one of the library's names, keyed on its value (a
-// complement has no FIS name: "1 - x" only marks the one FIS has).
-template <class V>
-struct FisSpelling {
-  V ours;
-  std::string_view fis;
-};
-
-// A family of the library's names and the FIS spellings of those that have
-// one. Our names are tried in the library's own order with its prefix rule,
-// so that a description that the library accepts is read here the same way.
-template <class V>
-struct NameMapping {
-  std::span<const NamedEntry<V>> ours;
-  std::span<const FisSpelling<V>> spellings;
-};
-
-// One of our names and the FIS name it stands for.
-struct NamePair {
-  std::string_view ours;
-  std::string_view fis;  // empty: no FIS counterpart
-};
-
-using operators::SNormClass;
-using operators::TNormClass;
-
-constexpr std::array<FisSpelling<TNormClass>, 2> kTNormSpellings{
-    {{TNormClass::Aprod, "prod"}, {TNormClass::Min, "min"}}};
-constexpr std::array<FisSpelling<SNormClass>, 2> kSNormSpellings{
-    {{SNormClass::Asum, "probor"}, {SNormClass::Max, "max"}}};
-constexpr std::array<FisSpelling<operators::ComplementClass>, 1> kComplementSpellings{
-    {{operators::ComplementClass::One, "1 - x"}}};
-constexpr std::array<FisSpelling<fls::Implication>, 2> kImplicationSpellings{
-    {{fls::Implication::Minimum, "min"}, {fls::Implication::Product, "prod"}}};
-constexpr std::array<FisSpelling<fls::Aggregation>, 3> kAggregationSpellings{
-    {{fls::Aggregation::Maximum, "max"},
-     {fls::Aggregation::Sum, "sum"},
-     {fls::Aggregation::ProbabilisticOr, "probor"}}};
-constexpr std::array<FisSpelling<defuzz::Method>, 7> kDefuzzSpellings{
-    {{defuzz::Method::Centroid, "centroid"},
-     {defuzz::Method::Bisector, "bisector"},
-     {defuzz::Method::MeanOfMaximum, "mom"},
-     {defuzz::Method::SmallestOfMaximum, "som"},
-     {defuzz::Method::LargestOfMaximum, "lom"},
-     {defuzz::Method::WeightedAverage, "wtaver"},
-     {defuzz::Method::WeightedSum, "wtsum"}}};
-
-constexpr NameMapping<TNormClass> kTNorms{operators::kTNormNames, kTNormSpellings};
-constexpr NameMapping<SNormClass> kSNorms{operators::kSNormNames, kSNormSpellings};
-constexpr NameMapping<operators::ComplementClass> kComplements{operators::kComplementNames,
-                                                               kComplementSpellings};
-constexpr NameMapping<fls::Implication> kImplications{fls::kImplicationNames,
-                                                      kImplicationSpellings};
-constexpr NameMapping<fls::Aggregation> kAggregations{fls::kAggregationNames,
-                                                      kAggregationSpellings};
-constexpr NameMapping<defuzz::Method> kDefuzzMethods{defuzz::kSystemMethodNames,
-                                                     kDefuzzSpellings};
-
-template <class V>
-NamePair pair_of(V value, const NameMapping<V> &mapping) {
-  for (const auto &spelling : mapping.spellings)
-    if (spelling.ours == value) return {name_of(mapping.ours, value), spelling.fis};
-  return {name_of(mapping.ours, value), {}};
-}
-
-template <class V>
-std::optional<NamePair> ours_by_prefix(const std::string &name, const NameMapping<V> &mapping) {
-  const auto value = select_by_name<V>(name.c_str(), mapping.ours);
-  if (!value) return std::nullopt;
-  return pair_of(*value, mapping);
-}
-
-template <class V>
-std::optional<NamePair> by_fis_name(std::string_view name, const NameMapping<V> &mapping) {
-  for (const auto &entry : mapping.ours) {
-    const NamePair pair = pair_of(entry.value, mapping);
-    if (!pair.fis.empty() && pair.fis == name) return pair;
-  }
-  return std::nullopt;
-}
-
-template <class V>
-std::string fis_names(const NameMapping<V> &mapping) {
-  std::string s;
-  for (const auto &entry : mapping.ours) {
-    const NamePair pair = pair_of(entry.value, mapping);
-    if (pair.fis.empty()) continue;
-    if (!s.empty()) s += ", ";
-    s += "'" + std::string(pair.fis) + "'";
-  }
-  return s;
+// Our complement classes: FIS negates a term by 1 - x only.
+bool complement_is_one(const std::string &ours) {
+  return select_by_name<operators::ComplementClass>(ours.c_str(), operators::kComplementNames) ==
+         operators::ComplementClass::One;
 }
 
 // How a membership type's parameters travel between the two conventions;
@@ -163,7 +77,50 @@ double width_from_sigma(double sigma) { return sigma * kSqrt2; }
 
 double sigma_from_width(double width) { return width / kSqrt2; }
 
+// trimf [a b c] and trapmf [a b c d] as the trapezoid they are, when its
+// corners are in order: the only ones that may be shoulders.
+std::optional<std::array<double, 4>> as_trapezoid(MfType type, const std::vector<double> &p) {
+  std::array<double, 4> q{};
+  if (type == MfType::Trimf)
+    q = {p[0], p[1], p[1], p[2]};
+  else if (type == MfType::Trapmf)
+    q = {p[0], p[1], p[2], p[3]};
+  else
+    return std::nullopt;
+  if (!(q[0] <= q[1] && q[1] <= q[2] && q[2] <= q[3])) return std::nullopt;  // NaN too
+  return q;
+}
+
+bool has_vertical_side(const std::array<double, 4> &q) { return q[0] == q[1] || q[2] == q[3]; }
+
+// "[0 0 5]", as the file writes parameters.
+std::string parameter_text(const std::vector<double> &p) {
+  std::string s = "[";
+  for (std::size_t k = 0; k < p.size(); ++k) s += (k ? " " : "") + format_real(p[k]);
+  return s + "]";
+}
+
+// What a Takagi-Sugeno file says for the implication and aggregation it
+// does not use here.
+constexpr std::string_view kUnusedImplication = "prod";
+constexpr std::string_view kUnusedAggregation = "sum";
+
 // ---- Reading ----------------------------------------------------------------
+
+// The keys of a [System] section and of a variable's section (besides its
+// MF1, MF2, ...): what other toolboxes write in versions 1.0 and 2.0. A key
+// outside them would carry what this reader does not know, and is refused.
+constexpr std::array<std::string_view, 11> kSystemKeys{
+    "Name",     "Type",      "Version",   "NumInputs", "NumOutputs",  "NumRules",
+    "AndMethod", "OrMethod", "ImpMethod", "AggMethod", "DefuzzMethod"};
+constexpr std::array<std::string_view, 3> kVariableKeys{"Name", "Range", "NumMFs"};
+
+template <std::size_t N>
+std::string keys_text(const std::array<std::string_view, N> &keys) {
+  std::string s;
+  for (std::string_view k : keys) s += (s.empty() ? "" : ", ") + std::string(k);
+  return s;
+}
 
 // Values are views of the file's text, which outlives the reader: a file of
 // short lines costs no string per line.
@@ -234,8 +191,8 @@ class FisReader {
                                   std::string_view list) const;
   std::string name_value(const Entry &e, const std::string &field, std::string_view v) const;
   Value variable(const std::string &section_name, int line, std::int64_t inputs) const;
-  Value membership_function(const Entry &e, const std::string &field,
-                            std::int64_t inputs) const;
+  Value membership_function(const Entry &e, const std::string &field, std::int64_t inputs,
+                            std::array<double, 2> range) const;
   Value rules(std::int64_t inputs, std::int64_t outputs, std::int64_t declared, bool mamdani) const;
 
   std::string source_;
@@ -369,7 +326,7 @@ std::vector<double> FisReader::number_list(const Entry &e, const std::string &fi
 // Whether an output function may stand where it is used is the library's
 // check (it sees the rules); here only the parameters are converted.
 Value FisReader::membership_function(const Entry &e, const std::string &field,
-                                     std::int64_t inputs) const {
+                                     std::int64_t inputs, std::array<double, 2> range) const {
   // 'name':'type',[p1 p2 ...]; the colon is the first one after a quoted
   // name, which may hold colons and commas itself.
   const std::string_view v = e.value;
@@ -383,7 +340,7 @@ Value FisReader::membership_function(const Entry &e, const std::string &field,
   if (!type) fail(e.line, field, "expected 'name':'type',[parameters]");
   std::vector<double> p = number_list(e, field, v.substr(comma + 1));
 
-  const auto kind = mf_type_by_fis_name(*type);
+  auto kind = mf_type_by_fis_name(*type);
   if (!kind)
     fail(e.line, field, "membership function type '" + printable(*type) + "' has no counterpart here");
   const int count = parameter_count(*kind, inputs);
@@ -391,6 +348,20 @@ Value FisReader::membership_function(const Entry &e, const std::string &field,
     fail(e.line, field, std::string(membership::mf_type_name(*kind)) + " takes " +
                             std::to_string(count) + " parameters, " + std::to_string(p.size()) +
                             " given");
+  if (const auto shoulder = as_trapezoid(*kind, p); shoulder && has_vertical_side(*shoulder)) {
+    // A shoulder (trimf [0 0 5], trapmf [0 0 1 3]): a trapmf with the same
+    // grades over the variable's range.
+    const auto q = shoulder_trapezoid(*shoulder, range[0], range[1]);
+    if (!q)
+      fail(e.line, field, "term '" + printable(name) + "': " +
+                              std::string(membership::mf_type_name(*kind)) + " " +
+                              parameter_text(p) + " has a vertical side inside the range " +
+                              parameter_text({range[0], range[1]}) +
+                              ", which has no counterpart here (a shoulder converts at the "
+                              "range's bounds or beyond)");
+    *kind = MfType::Trapmf;
+    p.assign(q->begin(), q->end());
+  }
   switch (conversion_of(*kind)) {
     case Conversion::None: break;
     case Conversion::Gauss: p = {p[1], width_from_sigma(p[0])}; break;
@@ -419,7 +390,10 @@ Value FisReader::variable(const std::string &section_name, int line,
   if (range.size() != 2) fail(range_entry.line, "Range", "expected [lower upper]");
   const std::int64_t count = count_value(s, "NumMFs");
   for (const auto &[k, e] : s.keys) {
-    if (k.rfind("MF", 0) != 0 || k == "MF") continue;
+    if (std::find(kVariableKeys.begin(), kVariableKeys.end(), k) != kVariableKeys.end()) continue;
+    if (k.rfind("MF", 0) != 0)
+      fail(e.line, k, "is not a key of [" + s.name + "] (" + keys_text(kVariableKeys) +
+                          ", MF1, MF2, ...)");
     const auto index = index_suffix(k, "MF");
     if (!index)
       fail(e.line, k, "a membership function is MF1, MF2, ... (digits only, no leading zero)");
@@ -429,7 +403,7 @@ Value FisReader::variable(const std::string &section_name, int line,
   std::vector<Value> mfs;
   for (std::int64_t j = 1; j <= count; ++j) {
     const std::string k = "MF" + std::to_string(j);
-    mfs.push_back(membership_function(key(s, k), k, inputs));
+    mfs.push_back(membership_function(key(s, k), k, inputs, {range[0], range[1]}));
   }
   return Value::typed_list("var", {{"name", Value::string(name)},
                                    {"range", Value::row(range)},
@@ -554,19 +528,35 @@ Value FisReader::read() {
     fail(key(sys, "Type").line, "Type", "'" + printable(type) + "' is neither 'mamdani' nor 'sugeno'");
   const bool mamdani = type == "mamdani";
 
-  auto method = [&](const std::string &field, const auto &table) -> std::string {
-    const std::string name = text_value(sys, field);
-    const auto entry = by_fis_name(name, table);
-    if (!entry)
-      fail(key(sys, field).line, field,
-           "'" + printable(name) + "' has no counterpart here (" + fis_names(table) + " convert)");
-    return std::string(entry->ours);
+  for (const auto &[k, e] : sys.keys)
+    if (std::find(kSystemKeys.begin(), kSystemKeys.end(), k) == kSystemKeys.end())
+      fail(e.line, k, "is not a key of [System] (" + keys_text(kSystemKeys) + ")");
+  if (const Entry *version = optional_key(sys, "Version"); version && !parse_real(version->value))
+    fail(version->line, "Version", "expected a number, found " + quote(version->value));
+
+  // A Takagi-Sugeno system here uses no implication and no aggregation; the
+  // file carries them all the same, and one without a counterpart reads as
+  // the names the writer gives a system without them.
+  auto method = [&](FisMethodField field) -> OurMethod {
+    const std::string key_name(fis_key(field));
+    const std::string name = text_value(sys, key_name);
+    if (const auto ours = method_from_fis(field, name)) return *ours;
+    if (!mamdani && field == FisMethodField::Implication)
+      return *method_from_fis(field, kUnusedImplication);
+    if (!mamdani && field == FisMethodField::Aggregation)
+      return *method_from_fis(field, kUnusedAggregation);
+    fail(key(sys, key_name).line, key_name, no_counterpart(field, printable(name)));
   };
-  const std::string tnorm = method("AndMethod", kTNorms);
-  const std::string snorm = method("OrMethod", kSNorms);
-  const std::string implication = method("ImpMethod", kImplications);
-  const std::string aggregation = method("AggMethod", kAggregations);
-  const std::string defuzz = method("DefuzzMethod", kDefuzzMethods);
+  std::vector<std::pair<std::string, Value>> methods;
+  for (FisMethodField field : {FisMethodField::Or, FisMethodField::And,
+                               FisMethodField::Implication, FisMethodField::Aggregation,
+                               FisMethodField::Defuzzification}) {
+    const OurMethod ours = method(field);
+    methods.emplace_back(our_field(field), Value::string(std::string(ours.name)));
+    if (ours.parameter)
+      methods.emplace_back(our_parameter_field(field), Value::scalar(*ours.parameter));
+    if (field == FisMethodField::And) methods.emplace_back("Comp", Value::string("one"));
+  }
 
   const std::int64_t nin = count_value(sys, "NumInputs");
   const std::int64_t nout = count_value(sys, "NumOutputs");
@@ -580,18 +570,13 @@ Value FisReader::read() {
   for (std::int64_t o = 1; o <= nout; ++o)
     outputs.push_back(variable("Output" + std::to_string(o), key(sys, "NumOutputs").line, nin));
 
-  // Only the fields the library reads for such a system: FIS norms take no
-  // parameter and its complement is 1 - x.
+  // Only the fields the library reads for such a system; its complement is
+  // 1 - x.
   std::vector<std::pair<std::string, Value>> fields;
   if (const Entry *name = optional_key(sys, "Name"))
     fields.emplace_back("name", Value::string(name_value(*name, "Name", name->value)));
   fields.emplace_back("type", Value::string(mamdani ? "m" : "ts"));
-  fields.emplace_back("SNorm", Value::string(snorm));
-  fields.emplace_back("TNorm", Value::string(tnorm));
-  fields.emplace_back("Comp", Value::string("one"));
-  fields.emplace_back("ImpMethod", Value::string(implication));
-  fields.emplace_back("AggMethod", Value::string(aggregation));
-  fields.emplace_back("defuzzMethod", Value::string(defuzz));
+  for (auto &m : methods) fields.push_back(std::move(m));
   fields.emplace_back("input", Value::list(std::move(inputs)));
   fields.emplace_back("output", Value::list(std::move(outputs)));
   fields.emplace_back("rule", rules(nin, nout, nrules, mamdani));
@@ -615,9 +600,7 @@ class FisWriter {
   std::string text(const Value &tlist, const std::string &name, const std::string &path) const;
   std::optional<std::string> optional_text(const Value &tlist, const std::string &name,
                                            const std::string &path) const;
-  template <class V>
-  std::string_view fis_method(const Value &system, const std::string &field,
-                              const NameMapping<V> &table) const;
+  std::string_view fis_method(const Value &system, FisMethodField field) const;
   void variable(std::ostringstream &out, const Value &var, const std::string &path,
                 const std::string &section, std::int64_t index, std::int64_t inputs) const;
   std::string membership_function(const Value &mf, const std::string &path, std::int64_t index,
@@ -649,15 +632,17 @@ std::string FisWriter::text(const Value &tlist, const std::string &name,
   return *t;
 }
 
-template <class V>
-std::string_view FisWriter::fis_method(const Value &system, const std::string &name,
-                                       const NameMapping<V> &table) const {
+std::string_view FisWriter::fis_method(const Value &system, FisMethodField method) const {
+  const std::string name(our_field(method));
   const std::string ours = text(system, name, "");
-  const auto entry = ours_by_prefix(ours, table);
-  if (!entry) fail(name, quote(ours) + " is not a known name");
-  if (entry->fis.empty())
-    fail(name, "\"" + std::string(entry->ours) + "\" has no FIS counterpart");
-  return entry->fis;
+  std::optional<double> parameter;
+  const std::string parameter_name(our_parameter_field(method));
+  if (const Value *par = parameter_name.empty() ? nullptr : system.field(parameter_name);
+      par != nullptr && par->kind() == Value::Kind::Real && par->size() == 1)
+    parameter = par->reals().front();
+  const FisMethodName fis = method_to_fis(method, ours, parameter);
+  if (!fis.refusal.empty()) fail(name, fis.refusal);
+  return fis.fis;
 }
 
 std::string FisWriter::membership_function(const Value &mf, const std::string &path,
@@ -676,6 +661,11 @@ std::string FisWriter::membership_function(const Value &mf, const std::string &p
   // The parameters are the first `count` elements in column order, as the
   // library reads them.
   std::vector<double> p(par.reals().begin(), par.reals().begin() + count);
+  // FIS readers take a vertical side as a shoulder; here it is no term.
+  if (const auto q = as_trapezoid(*kind, p); q && has_vertical_side(*q))
+    fail(path + ".par", kind_name + " " + parameter_text(p) +
+                            " has a vertical side, which FIS reads as a shoulder and the library "
+                            "refuses");
   switch (conversion_of(*kind)) {
     case Conversion::None: break;
     case Conversion::Gauss: p = {sigma_from_width(p[1]), p[0]}; break;
@@ -687,9 +677,7 @@ std::string FisWriter::membership_function(const Value &mf, const std::string &p
       p = {p[1], p[2] / 2, p[0]};
       break;
   }
-  std::string s = "'" + name + "':'" + kind_name + "',[";
-  for (std::size_t k = 0; k < p.size(); ++k) s += (k ? " " : "") + format_real(p[k]);
-  return s + "]";
+  return "'" + name + "':'" + kind_name + "'," + parameter_text(p);
 }
 
 void FisWriter::variable(std::ostringstream &out, const Value &var, const std::string &path,
@@ -736,18 +724,20 @@ std::string FisWriter::write(const Value &system, std::string_view system_name) 
   if (!system_type)
     fail("type", quote(type) + " is neither Mamdani (m) nor Takagi-Sugeno (ts)");
 
-  const std::string_view and_method = fis_method(system, "TNorm", kTNorms);
-  const std::string_view or_method = fis_method(system, "SNorm", kSNorms);
-  fis_method(system, "Comp", kComplements);
+  const std::string_view and_method = fis_method(system, FisMethodField::And);
+  const std::string_view or_method = fis_method(system, FisMethodField::Or);
+  const std::string complement = text(system, "Comp", "");
+  if (!complement_is_one(complement))
+    fail("Comp", quote(complement) + " has no FIS counterpart (FIS negates by 1 - x, \"one\")");
   // A Takagi-Sugeno system reads no implication or aggregation; FIS files
   // carry them all the same.
-  std::string_view imp_method = "prod";
-  std::string_view agg_method = "sum";
+  std::string_view imp_method = kUnusedImplication;
+  std::string_view agg_method = kUnusedAggregation;
   if (mamdani || system.field("ImpMethod") != nullptr)
-    imp_method = fis_method(system, "ImpMethod", kImplications);
+    imp_method = fis_method(system, FisMethodField::Implication);
   if (mamdani || system.field("AggMethod") != nullptr)
-    agg_method = fis_method(system, "AggMethod", kAggregations);
-  const std::string_view defuzz_method = fis_method(system, "defuzzMethod", kDefuzzMethods);
+    agg_method = fis_method(system, FisMethodField::Aggregation);
+  const std::string_view defuzz_method = fis_method(system, FisMethodField::Defuzzification);
 
   const Value &inputs = field(system, "input", "");
   const Value &outputs = field(system, "output", "");

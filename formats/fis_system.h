@@ -6,16 +6,17 @@
 //   gaussmf  FIS [sigma c]                  ours [c, sigma*sqrt(2)]
 //   gauss2mf FIS [sigma1 c1 sigma2 c2]      ours [c1, sigma1*sqrt(2), c2, sigma2*sqrt(2)]
 //   gbellmf  FIS [a b c] (width, slope, centre)  ours [c, a, 2b]
-//   AndMethod min/prod      TNorm min/aprod
-//   OrMethod  max/probor    SNorm max/asum
-//   ImpMethod min/prod, AggMethod max/sum/probor: same names
-//   DefuzzMethod centroid/bisector/mom/som/lom/wtaver/wtsum
-//                           centroide/bisector/mom/som/lom/waver/wsum
+//   AndMethod, OrMethod, ImpMethod, AggMethod, DefuzzMethod: the names of
+//   formats/fis_methods.h, each in the roles where it has a counterpart
+//   trimf/trapmf shoulders (a = b, c = d) at or beyond the range's bounds
+//                           trapmf with the same grades over the range
 //   rule connective 1 (AND) / 2 (OR)        1 / 0
 // The other shapes and the Sugeno output functions keep their parameters.
-// What has no counterpart (a parameterised norm, a complement other than
-// 1 - x, rule weights in a Mamdani system, which FIS readers apply and the
-// library does not) is refused with a FormatError that names it.
+// What has no counterpart (a method outside its role, a parameterised norm
+// other than yager 1, a complement other than 1 - x, a shoulder inside the
+// range, hedges, rule weights in a Mamdani system, which FIS readers apply
+// and the library does not, keys of later versions of the format) is
+// refused with a FormatError that names it.
 #ifndef OVRIN_FORMATS_FIS_SYSTEM_H
 #define OVRIN_FORMATS_FIS_SYSTEM_H
 

@@ -188,7 +188,7 @@ TEST(Cli, MalformedFilesAreNamedWithTheirLineAndExitOne) {
       {{"convert", tipper_with("\"TNorm\": \"min\", \"TNormPar\": 0", "\"TNorm\": \"yager\", \"TNormPar\": 2",
                                "yager.json"),
         yager_fis},
-       "", "cannot be written as FIS: field \"TNorm\": \"yager\" has no FIS counterpart"},
+       "", "cannot be written as FIS: field \"TNorm\": \"yager\" with parameter 2 has no FIS counterpart"},
   };
   for (const auto &c : cases) {
     const CommandResult r = ovrin(c.args, c.input);

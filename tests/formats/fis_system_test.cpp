@@ -136,31 +136,91 @@ TEST(FisSystem, MapsMethodNamesBothWays) {
                "MF1='s':'smf',[0.2 0.8]", "MF1='s':'linear',[1 2 3]"),
       "3 0, -1 (1) : 2", "3 0, -1 (0.5) : 2");
   struct Case {
-    const char *line;       // a line of the fixture
-    const char *fis;        // what replaces it
-    const char *field;      // our field
-    const char *ours;       // and the name it holds
+    const char *line;     // a line of the fixture
+    const char *fis;      // the name that replaces the fixture's
+    const char *field;    // our field
+    const char *ours;     // and the name it holds
+    double parameter;     // the norm's parameter; NaN for none
+    const char *written;  // the name written back
   };
+  const double none = NAN;
   const Case cases[] = {
-      {"AndMethod='prod'", "AndMethod='min'", "TNorm", "min"},
-      {"OrMethod='probor'", "OrMethod='max'", "SNorm", "max"},
-      {"ImpMethod='prod'", "ImpMethod='min'", "ImpMethod", "min"},
-      {"AggMethod='probor'", "AggMethod='max'", "AggMethod", "max"},
-      {"AggMethod='probor'", "AggMethod='sum'", "AggMethod", "sum"},
-      {"DefuzzMethod='centroid'", "DefuzzMethod='bisector'", "defuzzMethod", "bisector"},
-      {"DefuzzMethod='centroid'", "DefuzzMethod='mom'", "defuzzMethod", "mom"},
-      {"DefuzzMethod='centroid'", "DefuzzMethod='som'", "defuzzMethod", "som"},
-      {"DefuzzMethod='centroid'", "DefuzzMethod='lom'", "defuzzMethod", "lom"},
-      {"DefuzzMethod='centroid'", "DefuzzMethod='wtaver'", "defuzzMethod", "waver"},
-      {"DefuzzMethod='centroid'", "DefuzzMethod='wtsum'", "defuzzMethod", "wsum"},
-      {"Type='sugeno'", "Type='sugeno'", "type", "ts"},
+      {"AndMethod='prod'", "min", "TNorm", "min", none, "min"},
+      {"AndMethod='prod'", "algebraic_product", "TNorm", "aprod", none, "prod"},
+      {"AndMethod='prod'", "einstein_product", "TNorm", "eprod", none, "einstein_product"},
+      {"AndMethod='prod'", "drastic_product", "TNorm", "dprod", none, "drastic_product"},
+      {"AndMethod='prod'", "bounded_difference", "TNorm", "yager", 1, "bounded_difference"},
+      {"OrMethod='probor'", "max", "SNorm", "max", none, "max"},
+      {"OrMethod='probor'", "algebraic_sum", "SNorm", "asum", none, "probor"},
+      {"OrMethod='probor'", "einstein_sum", "SNorm", "esum", none, "einstein_sum"},
+      {"OrMethod='probor'", "drastic_sum", "SNorm", "dsum", none, "drastic_sum"},
+      {"OrMethod='probor'", "bounded_sum", "SNorm", "yager", 1, "bounded_sum"},
+      {"ImpMethod='prod'", "min", "ImpMethod", "min", none, "min"},
+      {"ImpMethod='prod'", "algebraic_product", "ImpMethod", "prod", none, "prod"},
+      {"AggMethod='probor'", "max", "AggMethod", "max", none, "max"},
+      {"AggMethod='probor'", "sum", "AggMethod", "sum", none, "sum"},
+      {"AggMethod='probor'", "algebraic_sum", "AggMethod", "probor", none, "probor"},
+      {"DefuzzMethod='centroid'", "bisector", "defuzzMethod", "bisector", none, "bisector"},
+      {"DefuzzMethod='centroid'", "mom", "defuzzMethod", "mom", none, "mom"},
+      {"DefuzzMethod='centroid'", "som", "defuzzMethod", "som", none, "som"},
+      {"DefuzzMethod='centroid'", "lom", "defuzzMethod", "lom", none, "lom"},
+      {"DefuzzMethod='centroid'", "wtaver", "defuzzMethod", "waver", none, "wtaver"},
+      {"DefuzzMethod='centroid'", "wtsum", "defuzzMethod", "wsum", none, "wtsum"},
   };
   for (const auto &c : cases) {
-    const std::string text = replaced(sugeno, c.line, c.fis);
+    const std::string key = std::string(c.line).substr(0, std::string(c.line).find('=') + 1);
+    const std::string text = replaced(sugeno, c.line, key + "'" + c.fis + "'");
     const Value system = parse_system_fis(text, "case.fis");
     ASSERT_NE(system.field(c.field), nullptr) << c.fis;
     EXPECT_EQ(system.field(c.field)->texts().front(), c.ours) << c.fis;
-    EXPECT_EQ(write_system_fis(system, ""), text) << c.fis;
+    const Value *parameter = system.field(std::string(c.field) + "Par");
+    if (std::isnan(c.parameter)) {
+      EXPECT_EQ(parameter, nullptr) << c.fis;
+    } else {
+      ASSERT_NE(parameter, nullptr) << c.fis;
+      EXPECT_EQ(parameter->reals(), std::vector<double>{c.parameter}) << c.fis;
+    }
+    EXPECT_EQ(write_system_fis(system, ""), replaced(sugeno, c.line, key + "'" + c.written + "'"))
+        << c.fis;
+  }
+  // Takagi-Sugeno systems use no implication or aggregation here: a name
+  // without a counterpart reads as the names written for none.
+  const std::string unused = replaced(replaced(sugeno, "ImpMethod='prod'", "ImpMethod='hamacher_product'"),
+                                      "AggMethod='probor'", "AggMethod='einstein_sum'");
+  const Value system = parse_system_fis(unused, "unused.fis");
+  EXPECT_EQ(system.field("ImpMethod")->texts().front(), "prod");
+  EXPECT_EQ(system.field("AggMethod")->texts().front(), "sum");
+  EXPECT_EQ(write_system_fis(system, ""), replaced(sugeno, "AggMethod='probor'", "AggMethod='sum'"));
+  Value without = system;
+  without.remove_field("ImpMethod");
+  without.remove_field("AggMethod");
+  EXPECT_EQ(write_system_fis(without, ""), write_system_fis(system, ""));
+}
+
+TEST(FisSystem, ReadsShouldersAsTrapezoidsWithTheSameGradesOverTheRange) {
+  // On [0 10] a vertical side at or beyond a bound moves outside the range
+  // by one range width; the grades on [0 10] stay those of the shoulder.
+  struct Case {
+    const char *term;
+    std::vector<double> ours;  // trapmf parameters
+  };
+  const Case cases[] = {
+      {"'trapmf',[0 0 1 3]", {-10, 0, 1, 3}},
+      {"'trapmf',[7 9 10 10]", {7, 9, 10, 20}},
+      {"'trapmf',[-2 -2 1 3]", {-10, 0, 1, 3}},
+      {"'trapmf',[0 0 10 10]", {-10, 0, 10, 20}},
+      {"'trimf',[0 0 5]", {-10, 0, 0, 5}},
+      {"'trimf',[5 10 10]", {5, 10, 10, 20}},
+      {"'trimf',[5 12 12]", {5, 12, 12, 22}},
+  };
+  for (const auto &c : cases) {
+    const std::string text =
+        replaced(replaced(kFixture, "MF1='t':'trimf',[-1 0 1]", std::string("MF1='t':") + c.term),
+                 "Range=[-1 1]", "Range=[0 10]");
+    const Value system = parse_system_fis(text, "shoulder.fis");
+    const Value &term = system.field("input")->items()[1].field("mf")->items()[0];
+    EXPECT_EQ(term.field("type")->texts().front(), "trapmf") << c.term;
+    EXPECT_EQ(term.field("par")->reals(), c.ours) << c.term;
   }
 }
 
@@ -172,9 +232,25 @@ TEST(FisSystem, RefusesWhatHasNoCounterpartNamingTheLine) {
     const char *fragment;
   };
   const Case cases[] = {
-      {"AndMethod='prod'", "AndMethod='einstein_product'", 8, "'einstein_product' has no counterpart"},
-      {"OrMethod='probor'", "OrMethod='bounded_sum'", 9, "'bounded_sum' has no counterpart"},
+      {"AndMethod='prod'", "AndMethod='hamacher_product'", 8,
+       "'hamacher_product' has no counterpart here as AndMethod; 'min', 'prod', "
+       "'algebraic_product', 'einstein_product', 'drastic_product', 'bounded_difference' convert"},
+      {"OrMethod='probor'", "OrMethod='sum'", 9,
+       "'sum' has no counterpart here as OrMethod (it converts as AggMethod); 'max', 'probor'"},
+      {"ImpMethod='prod'", "ImpMethod='einstein_product'", 10,
+       "'einstein_product' has no counterpart here as ImpMethod (it converts as AndMethod); "
+       "'min', 'prod', 'algebraic_product' convert"},
+      {"AggMethod='probor'", "AggMethod='bounded_sum'", 11,
+       "as AggMethod (it converts as OrMethod); 'max', 'sum', 'probor', 'algebraic_sum' convert"},
       {"DefuzzMethod='centroid'", "DefuzzMethod='centroide'", 12, "has no counterpart"},
+      {"Version=2.0", "Version=two", 4, "expected a number"},
+      {"Version=2.0", "Version=2.0\nTypeReductionMethod='karnikmendel'", 5,
+       "\"TypeReductionMethod\": is not a key of [System]"},
+      {"Range=[-1 1]", "Range=[-1 1]\nLag=0", 25, "\"Lag\": is not a key of [Input2]"},
+      {"MF1='t':'trimf',[-1 0 1]", "MF1='t':'trimf',[-0.5 -0.5 1]", 26,
+       "term 't': trimf [-0.5 -0.5 1] has a vertical side inside the range [-1 1]"},
+      {"MF1='t':'trimf',[-1 0 1]", "MF1='t':'trapmf',[-1 0 0.5 0.5]", 26,
+       "vertical side inside the range"},
       {"Type='mamdani'", "Type='tsk'", 3, "neither 'mamdani' nor 'sugeno'"},
       {"MF1='t':'trimf',[-1 0 1]", "MF1='t':'fancymf',[-1 0 1]", 26, "'fancymf' has no counterpart"},
       {"MF1='t':'trimf',[-1 0 1]", "MF1='t':'trimf',[-1 0]", 26, "trimf takes 3 parameters, 2 given"},
@@ -272,10 +348,18 @@ TEST(FisSystem, RefusesToWriteWhatFisCannotSayNamingTheField) {
     const char *fragment;
   };
   const Case cases[] = {
-      {"yager t-norm", [](Value &s) { s.set_field("TNorm", Value::string("yager")); }, "TNorm",
-       "\"yager\" has no FIS counterpart"},
-      {"drastic sum", [](Value &s) { s.set_field("SNorm", Value::string("dsum")); }, "SNorm",
-       "\"dsum\" has no FIS counterpart"},
+      {"yager t-norm without its parameter",
+       [](Value &s) { s.set_field("TNorm", Value::string("yager")); }, "TNorm",
+       "\"yager\" with parameter none"},
+      {"dubois s-norm", [](Value &s) { s.set_field("SNorm", Value::string("dubois")); }, "SNorm",
+       "\"dubois\" has no FIS counterpart"},
+      {"yager t-norm of parameter 2",
+       [](Value &s) {
+         s.set_field("TNorm", Value::string("yager"));
+         s.set_field("TNormPar", Value::scalar(2));
+       },
+       "TNorm", "\"yager\" with parameter 2 has no FIS counterpart (only parameter 1, "
+                "'bounded_difference')"},
       {"sugeno complement", [](Value &s) { s.set_field("Comp", Value::string("sugeno")); }, "Comp",
        "\"sugeno\" has no FIS counterpart"},
       {"unknown t-norm", [](Value &s) { s.set_field("TNorm", Value::string("mi")); }, "TNorm",
@@ -312,6 +396,12 @@ TEST(FisSystem, RefusesToWriteWhatFisCannotSayNamingTheField) {
       {"quote in a name",
        [](Value &s) { s.field("input")->items()[0].set_field("name", Value::string("it's")); },
        "input[1].name", "no quote"},
+      {"vertical side",
+       [](Value &s) {
+         s.field("input")->items()[1].field("mf")->items()[0].set_field("par",
+                                                                        Value::row({-1, -1, 1}));
+       },
+       "input[2].mf[1].par", "trimf [-1 -1 1] has a vertical side, which FIS reads as a shoulder"},
       {"no input range",
        [](Value &s) { s.field("input")->items()[1].remove_field("range"); }, "input[2].range",
        "missing"},
@@ -414,11 +504,12 @@ TEST(FisSystem, WhatItReadsIsWrittenAndReadBackToTheSameBits) {
   }
 }
 
-TEST(FisSystem, NamesWithColonsAndCommasReadBack) {
+TEST(FisSystem, NamesWithEveryCharacterButAQuoteAndALineBreakReadBack) {
   Value system = parse_system_fis(kFixture, "fixture.fis");
-  system.set_field("name", Value::string("a:b, c"));
+  system.set_field("name", Value::string("a:b, c = 1 % #2\t"));
+  system.field("output")->items()[0].set_field("name", Value::string(""));
   Value &input = system.field("input")->items()[1];
-  input.set_field("name", Value::string("speed: m/s"));
+  input.set_field("name", Value::string("  speed: [m/s] \xc3\xa9  "));
   input.field("mf")->items()[0].set_field("name", Value::string("low:ish,'t'"));
   EXPECT_THROW(write_system_fis(system, ""), FormatError);  // a quote has no FIS form
   input.field("mf")->items()[0].set_field("name", Value::string("low:ish, or [so]"));
