@@ -16,6 +16,7 @@
 #include "replacing_file.h"
 #include "system_file.h"
 #include "system_value.h"
+#include "training_plot.h"
 
 namespace ovrin::cli {
 
@@ -174,10 +175,11 @@ Output train(const Arguments &args, Context &ctx) {
   const learn::AnfisResult r =
       learn::train_anfis(learn::to_network(initial), training_data(read_data(data_path, ctx.in), data_path), o);
   const model::System trained = learn::to_system(r.system, naming);
-  const std::string text = system_file_text(trained, format, *target);
+  const host::Value trained_value = description::system_value(trained);
+  const std::string text = system_text(trained_value, format, stem_of(*target));
 
-  // Both files are written beside their places and put there together, and
-  // only then is anything printed: a failure leaves both as they were.
+  // The files are written beside their places and put there together, and
+  // only then is anything printed: a failure leaves them all as they were.
   ReplacingFile trained_file(*target);
   trained_file.write(text);
   std::unique_ptr<ReplacingFile> history;
@@ -193,8 +195,14 @@ Output train(const Arguments &args, Context &ctx) {
     history = std::make_unique<ReplacingFile>(*file);
     history->write(lines);
   }
+  std::unique_ptr<ReplacingFile> plot;
+  if (const auto file = args.value("--plot")) {
+    plot = std::make_unique<ReplacingFile>(*file);
+    plot->write(training_plot(ctx.library, description, trained_value, r, system_path));
+  }
   trained_file.commit();
   if (history) history->commit();
+  if (plot) plot->commit();
 
   // The kept system's errors: those evalfls gives for it.
   const std::size_t best = static_cast<std::size_t>(r.best_epoch - 1);
