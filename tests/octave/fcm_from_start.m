@@ -1,6 +1,7 @@
-## [V, J, U0, seconds] = fcm_from_start (X, R, m, iterations)
+## [V, J, U0, seconds] = fcm_from_start (X, R, m, iterations, method)
 ##
-## Runs the toolkit's own fcm on the samples X (one a row) from a start we
+## Runs the toolkit's own fcm (or, with method "gustafson_kessel", its
+## gustafson_kessel with unit cluster volumes) on the samples X (one a row) from a start we
 ## choose, for `iterations` iterations (tolerance 0: fewer only when the
 ## centres stop moving exactly), so that another implementation can follow
 ## the same path:
@@ -8,13 +9,13 @@
 ##     R (c x p, in [0, 1]) stands in for that draw, through a rand that
 ##     returns R while fcm runs;
 ##   - U0 is the partition the toolkit's first iteration computes from those
-##     prototypes (its own membership routine): started from U0, fuzzy c-means
-##     that updates centres first computes the toolkit's centres at every
-##     iteration.
+##     prototypes (its own membership routine, Euclidean in both methods):
+##     started from U0, clustering that updates centres first computes the
+##     toolkit's centres at every iteration.
 ## V holds the final centres (one a row), J the objective of every iteration
 ## it ran,
 ## seconds the time of the fcm call alone.
-function [V, J, U0, seconds] = fcm_from_start (X, R, m, iterations)
+function [V, J, U0, seconds] = fcm_from_start (X, R, m, iterations, method = "fcm")
   global fcm_from_start_draw;
   fcm_from_start_draw = R;
   shadow = tempname ();
@@ -26,7 +27,11 @@ function [V, J, U0, seconds] = fcm_from_start (X, R, m, iterations)
   addpath (shadow);
   unwind_protect
     tic ();
-    [V, ~, history] = fcm (X, rows (R), [m, iterations, 0, 0]);
+    if (strcmp (method, "gustafson_kessel"))
+      [V, ~, history] = gustafson_kessel (X, rows (R), ones (1, rows (R)), [m, iterations, 0, 0]);
+    else
+      [V, ~, history] = fcm (X, rows (R), [m, iterations, 0, 0]);
+    endif
     seconds = toc ();
   unwind_protect_cleanup
     rmpath (shadow);

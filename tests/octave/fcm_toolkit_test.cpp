@@ -1,4 +1,5 @@
-// Fuzzy c-means against the toolkit's fcm. Both run on the same samples from
+// Fuzzy c-means against the toolkit's fcm, and the Gustafson-Kessel variant
+// against its gustafson_kessel (unit cluster volumes). Both run on the same samples from
 // the same start: the toolkit from initial prototypes we choose (in place of
 // its random draw) and ours from the partition the toolkit computes from
 // those prototypes (fcm_from_start.m). Both then update centres from the
@@ -20,8 +21,9 @@ namespace {
 
 using learn::DataMatrix;
 
-// Samples scattered around `centres` (one a row) in rings of growing radius,
-// a deterministic cloud that fuzzy c-means separates only partly.
+// Samples scattered around `centres` (one a row) at growing radii, each
+// dimension at its own frequency so that no cloud lies in a plane: a
+// deterministic cloud that fuzzy c-means separates only partly.
 DataMatrix clouds(const std::vector<std::vector<double>> &centres, int per_cloud) {
   const std::int64_t dims = static_cast<std::int64_t>(centres[0].size());
   DataMatrix x(static_cast<std::int64_t>(centres.size()) * per_cloud, dims);
@@ -31,7 +33,7 @@ DataMatrix clouds(const std::vector<std::vector<double>> &centres, int per_cloud
       const double radius = 1.5 * std::sqrt((k + 0.5) / per_cloud), angle = 2.39996 * k;
       for (std::int64_t d = 0; d < dims; ++d)
         x(row, d) = centres[c][static_cast<std::size_t>(d)] +
-                    radius * std::cos(angle + 1.1 * static_cast<double>(d));
+                    radius * std::cos(static_cast<double>(d + 1) * angle + 1.1 * static_cast<double>(d));
     }
   return x;
 }
@@ -55,6 +57,7 @@ struct Case {
   DataMatrix start;  // clusters x dimensions, fractions of each dimension's range
   double exponent;
   std::int64_t iterations;
+  learn::ClusterDistance distance = learn::ClusterDistance::Euclidean;
 };
 
 TEST(FcmAgainstToolkit, SameCentresAndObjectiveFromTheSameStart) {
@@ -71,6 +74,12 @@ TEST(FcmAgainstToolkit, SameCentresAndObjectiveFromTheSameStart) {
       {"four clouds in three dimensions, m = 3", in_3d,
        DataMatrix::from_rows({{0.1, 0.1, 0.9}, {0.9, 0.2, 0.5}, {0.4, 0.8, 0.2}, {0.6, 0.5, 0.7}}),
        3.0, 60},
+      {"Gustafson-Kessel, three clouds", three,
+       DataMatrix::from_rows({{0.1, 0.2}, {0.5, 0.9}, {0.8, 0.3}}), 2.0, 40,
+       learn::ClusterDistance::GustafsonKessel},
+      {"Gustafson-Kessel, four clouds in three dimensions", in_3d,
+       DataMatrix::from_rows({{0.1, 0.1, 0.9}, {0.9, 0.2, 0.5}, {0.4, 0.8, 0.2}, {0.6, 0.5, 0.7}}),
+       2.0, 30, learn::ClusterDistance::GustafsonKessel},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,7 +87,9 @@ TEST(FcmAgainstToolkit, SameCentresAndObjectiveFromTheSameStart) {
     const OctaveRun run = run_octave(
         "addpath('" OVRIN_SOURCE_DIR "/tests/octave');\n"
         "[V, J, U0] = fcm_from_start(" + octave_matrix(c.data) + ", " + octave_matrix(c.start) +
-        ", " + std::to_string(c.exponent) + ", " + std::to_string(c.iterations) + ");\n"
+        ", " + std::to_string(c.exponent) + ", " + std::to_string(c.iterations) + ", '" +
+        (c.distance == learn::ClusterDistance::GustafsonKessel ? "gustafson_kessel" : "fcm") +
+        "');\n"
         "printf('%.17g ', U0, V', J);");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<double> numbers = numbers_in(run.output);
@@ -91,6 +102,7 @@ TEST(FcmAgainstToolkit, SameCentresAndObjectiveFromTheSameStart) {
     o.exponent = c.exponent;
     o.max_iterations = iterations;
     o.min_improvement = 0.0;  // every iteration, as the toolkit with tolerance 0
+    o.distance = c.distance;
     DataMatrix u0(clusters, n);
     for (std::int64_t k = 0; k < n; ++k)  // Octave prints column by column
       for (std::int64_t i = 0; i < clusters; ++i)
