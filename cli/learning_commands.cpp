@@ -2,9 +2,11 @@
 // hybrid training.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "commands.h"
+#include "file_identity.h"
 #include "formats/format_error.h"
 #include "learn/anfis/anfis_training.h"
 #include "learn/clustering/fuzzy_cmeans.h"
@@ -67,6 +69,21 @@ learn::DataMatrix first_columns(const learn::DataMatrix &m, std::int64_t count) 
   for (std::int64_t r = 0; r < m.rows(); ++r)
     for (std::int64_t c = 0; c < count; ++c) out(r, c) = m(r, c);
   return out;
+}
+
+// Two of train's outputs naming one file would leave only the last written.
+void check_distinct_outputs(const Arguments &args) {
+  std::vector<std::pair<std::string, std::filesystem::path>> named;
+  for (const char *option : {"--output", "--history", "--plot"})
+    if (const auto path = args.value(option))
+      named.emplace_back(option, std::filesystem::absolute(*path).lexically_normal());
+  for (std::size_t a = 0; a < named.size(); ++a)
+    for (std::size_t b = a + 1; b < named.size(); ++b)
+      if (named[a].second == named[b].second ||
+          same_file(identity_of_path(named[a].second.string()),
+                    identity_of_path(named[b].second.string())))
+        throw UsageError(std::string(named[a].first == "--output" ? "-o" : named[a].first) +
+                         " and " + named[b].first + " name the same file");
 }
 
 std::string system_file_text(const model::System &s, SystemFormat format, const std::string &path) {
@@ -151,6 +168,7 @@ Output train(const Arguments &args, Context &ctx) {
   const std::string &data_path = args.positional()[1];
   const auto target = args.value("--output");
   if (!target || is_standard_output(*target)) throw UsageError("train needs -o TRAINED");
+  check_distinct_outputs(args);
   const SystemFormat format = output_format(args, *target);
   const auto epochs = args.value("--epochs");
   if (!epochs) throw UsageError("train needs --epochs N");

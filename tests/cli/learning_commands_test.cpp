@@ -139,6 +139,8 @@ TEST(LearningCommands, FailuresWriteNothingAndNameTheProblem) {
       {{"fcm", data, "--clusters", "2", "--exponent", "1"}, 1, "exponent"},
       {{"train", initial, data, "--epochs", "2", "-o", keep, "--plot", temp_path("none/p.svg")}, 1,
        "cannot be written"},
+      {{"train", initial, data, "--epochs", "2", "-o", keep, "--plot", keep}, 2,
+       "-o and --plot name the same file"},
   };
   for (const Case &c : cases) {
     const CommandResult r = ovrin(c.args);
