@@ -151,7 +151,7 @@ const std::vector<Command> &commands() {
        &run_genfis},
       {"train",
        "ovrin train SYSTEM DATA --epochs N -o TRAINED [--validation DATA2] [--history FILE]\n"
-       "            [--step S] [--to F]",
+       "            [--plot FILE.svg] [--step S] [--to F]",
        "Trains a Takagi-Sugeno system (one output, AND = aprod, weighted average, trainable\n"
        "terms) on DATA (inputs first, the target last) by the hybrid rule: consequents by\n"
        "least squares, terms by gradient steps. Writes the system of the epoch with the\n"
@@ -161,10 +161,11 @@ const std::vector<Command> &commands() {
        "  --epochs N          number of epochs\n"
        "  --validation DATA2  samples that choose the epoch kept\n"
        "  --history FILE      every epoch's errors and step size, as CSV\n"
+       "  --plot FILE.svg     those by epoch, and each input's terms before and after\n"
        "  --step S            initial step size (default 0.01)\n"
        "  --to F              json, fis, fll or fcl (default: TRAINED's extension)\n",
        {kOutput, {"--epochs", "", true}, {"--validation", "", true}, {"--history", "", true},
-        {"--step", "", true}, {"--to", "", true}},
+        {"--plot", "", true}, {"--step", "", true}, {"--to", "", true}},
        &run_train},
       {"demo", "ovrin demo",
        "Prints the grades of five membership shapes (trimf, trapmf, gaussmf, gbellmf, smf)\n"

@@ -2,9 +2,11 @@
 // hybrid training.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "commands.h"
+#include "file_identity.h"
 #include "formats/format_error.h"
 #include "learn/anfis/anfis_training.h"
 #include "learn/generate/generated_system.h"
@@ -14,6 +16,7 @@
 #include "formats/replacing_file.h"
 #include "system_file.h"
 #include "system_value.h"
+#include "training_plot.h"
 
 namespace ovrin::cli {
 
@@ -37,6 +40,21 @@ SystemFormat output_format(const Arguments &args, const std::string &path) {
 learn::TrainingData training_data(const learn::DataMatrix &data, const std::string &path) {
   TrainingColumns c = training_columns(data, path);
   return learn::TrainingData{std::move(c.inputs), std::move(c.targets)};
+}
+
+// Two of train's outputs naming one file would leave only the last written.
+void check_distinct_outputs(const Arguments &args) {
+  std::vector<std::pair<std::string, std::filesystem::path>> named;
+  for (const char *option : {"--output", "--history", "--plot"})
+    if (const auto path = args.value(option))
+      named.emplace_back(option, std::filesystem::absolute(*path).lexically_normal());
+  for (std::size_t a = 0; a < named.size(); ++a)
+    for (std::size_t b = a + 1; b < named.size(); ++b)
+      if (named[a].second == named[b].second ||
+          same_file(identity_of_path(named[a].second.string()),
+                    identity_of_path(named[b].second.string())))
+        throw UsageError(std::string(named[a].first == "--output" ? "-o" : named[a].first) +
+                         " and " + named[b].first + " name the same file");
 }
 
 std::string system_file_text(const model::System &s, SystemFormat format, const std::string &path) {
@@ -98,6 +116,7 @@ Output train(const Arguments &args, Context &ctx) {
   const std::string &data_path = args.positional()[1];
   const auto target = args.value("--output");
   if (!target || is_standard_output(*target)) throw UsageError("train needs -o TRAINED");
+  check_distinct_outputs(args);
   const SystemFormat format = output_format(args, *target);
   const auto epochs = args.value("--epochs");
   if (!epochs) throw UsageError("train needs --epochs N");
@@ -115,10 +134,11 @@ Output train(const Arguments &args, Context &ctx) {
   const learn::AnfisResult r =
       learn::train_anfis(learn::to_network(initial), training_data(read_data(data_path, ctx.in), data_path), o);
   const model::System trained = learn::to_system(r.system, naming);
-  const std::string text = system_file_text(trained, format, *target);
+  const host::Value trained_value = description::system_value(trained);
+  const std::string text = system_text(trained_value, format, stem_of(*target));
 
-  // Both files are written beside their places and put there together, and
-  // only then is anything printed: a failure leaves both as they were.
+  // The files are written beside their places and put there together, and
+  // only then is anything printed: a failure leaves them all as they were.
   formats::ReplacingFile trained_file(*target);
   trained_file.write(text);
   std::unique_ptr<formats::ReplacingFile> history;
@@ -134,8 +154,14 @@ Output train(const Arguments &args, Context &ctx) {
     history = std::make_unique<formats::ReplacingFile>(*file);
     history->write(lines);
   }
+  std::unique_ptr<formats::ReplacingFile> plot;
+  if (const auto file = args.value("--plot")) {
+    plot = std::make_unique<formats::ReplacingFile>(*file);
+    plot->write(training_plot(ctx.library, description, trained_value, r, system_path));
+  }
   trained_file.commit();
   if (history) history->commit();
+  if (plot) plot->commit();
 
   // The kept system's errors: those evalfls gives for it.
   const std::size_t best = static_cast<std::size_t>(r.best_epoch - 1);

@@ -131,7 +131,7 @@ void draw_curve_panel(SvgDocument &svg, const CurvePanel &p, double left, double
   svg.text(left + kPanelWidth / 2, top + 18, p.title, 13, SvgDocument::Anchor::Middle, "#111111",
            true);
   double y_lo = 0;
-  double y_hi = 1;
+  double y_hi = p.y_spans_unit ? 1 : 0;
   for (const auto &c : p.curves)
     for (double v : c.y)
       if (std::isfinite(v)) {

@@ -26,6 +26,9 @@ struct CurvePanel {
   std::string title;
   std::string x_label;
   std::string y_label = "grade";
+  // The y axis spans at least [0, 1], as grades do; false: 0 and the data
+  // only (an error history).
+  bool y_spans_unit = true;
   double x_min = 0;
   double x_max = 1;
   std::vector<Curve> curves;

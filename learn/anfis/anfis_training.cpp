@@ -50,11 +50,12 @@ double evaluate_rmse(const SugenoNetwork &n, const TrainingData &d, const char *
 }
 
 void adapt_step(const std::vector<double> &errors, const AnfisOptions &o, double &step) {
-  if (errors.size() < 5) return;
-  const double *e = errors.data() + errors.size() - 5;
-  if (e[1] < e[0] && e[2] < e[1] && e[3] < e[2] && e[4] < e[3])
+  const std::size_t n = errors.size();
+  auto fell = [&](std::size_t back) { return errors[n - back] < errors[n - back - 1]; };
+  auto rose = [&](std::size_t back) { return errors[n - back] > errors[n - back - 1]; };
+  if (n >= 5 && fell(1) && fell(2) && fell(3) && fell(4))
     step *= o.step_increase;
-  else if (e[1] > e[0] && e[2] < e[1] && e[3] > e[2] && e[4] < e[3])
+  else if (n >= 4 && ((rose(3) && fell(2) && rose(1)) || (fell(3) && rose(2) && fell(1))))
     step *= o.step_decrease;
 }
 

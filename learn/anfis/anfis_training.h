@@ -8,8 +8,9 @@
 //            `step` is the length of the whole move; a term whose new
 //            parameters the library would refuse keeps its old ones
 //   step size  grows by `step_increase` after four decreases of the training
-//            error in a row, shrinks by `step_decrease` after it went up,
-//            down, up, down
+//            error in a row, shrinks by `step_decrease` after two
+//            oscillations (the last three changes up, down, up or down, up,
+//            down)
 //   result   the system of the epoch with the smallest validation error (the
 //            smallest training error without validation data), with the
 //            errors of every epoch

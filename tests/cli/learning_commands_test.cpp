@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,9 +68,63 @@ TEST(LearningCommands, TrainedSystemEvaluatesToTheErrorsTrainReported) {
   EXPECT_LT(reported, 0.05);
 }
 
+// The points of every polyline in an SVG page, in page order.
+std::vector<std::vector<std::pair<double, double>>> polylines(const std::string &svg) {
+  std::vector<std::vector<std::pair<double, double>>> lines;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+       at = svg.find("<polyline", at + 1)) {
+    const std::size_t from = svg.find("points=\"", at) + 8;
+    std::istringstream points(svg.substr(from, svg.find('"', from) - from));
+    std::vector<std::pair<double, double>> line;
+    double x, y;
+    char comma;
+    while (points >> x >> comma >> y) line.emplace_back(x, y);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+TEST(LearningCommands, PlotDrawsTheHistoriesAndTheTermsBeforeAndAfter) {
+  const std::string data = write_file("plot_train.csv", surface_data(8, 0.0));
+  const std::string check = write_file("plot_check.csv", surface_data(7, 0.1));
+  const std::string initial = temp_path("plot_initial.json"), svg = temp_path("training.svg"),
+                    history = temp_path("plot_history.csv");
+  ASSERT_EQ(ovrin({"genfis", data, "-o", initial, "--mfs", "3"}).status, 0);
+  const CommandResult t = ovrin({"train", initial, data, "--epochs", "12", "--validation", check,
+                                 "-o", temp_path("plot_trained.json"), "--history", history,
+                                 "--plot", svg});
+  ASSERT_EQ(t.status, 0) << t.err;
+  const std::string page = read_file(svg);
+  for (const char *title : {"errors by epoch", "step size by epoch", "input 1 before: input1",
+                            "input 2 after: input2"})
+    EXPECT_NE(page.find(title), std::string::npos) << title;
+  const std::string png = temp_path("training.png");
+  EXPECT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + png + "' 2>&1").c_str()), 0)
+      << "not a well-formed page";
+
+  // Training error, validation error and step size, one point an epoch, each
+  // the history's column drawn on a linear scale (the page rounds to 0.01).
+  const auto lines = polylines(page);
+  ASSERT_EQ(lines.size(), 3u + 2 * 2 * 3) << "three curves by epoch, three terms per input twice";
+  const std::string csv = read_file(history);
+  const std::string body = csv.substr(csv.find('\n') + 1);
+  for (std::size_t curve = 0; curve < 3; ++curve) {
+    SCOPED_TRACE(curve);
+    const std::vector<double> values = column(body, curve + 1);
+    const auto &points = lines[curve];
+    ASSERT_EQ(points.size(), 12u);
+    const double scale = (points.back().second - points.front().second) / (values.back() - values.front());
+    for (std::size_t e = 0; e < points.size(); ++e)
+      EXPECT_NEAR(points[e].second, points.front().second + scale * (values[e] - values.front()), 0.02)
+          << "epoch " << e + 1;
+  }
+}
+
 TEST(LearningCommands, FailuresWriteNothingAndNameTheProblem) {
   const std::string data = write_file("small.csv", surface_data(4, 0.0));
   const std::string keep = write_file("keep.json", "old contents\n");
+  const std::string initial = temp_path("small_initial.json");
+  ASSERT_EQ(ovrin({"genfis", data, "-o", initial}).status, 0);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -82,6 +137,10 @@ TEST(LearningCommands, FailuresWriteNothingAndNameTheProblem) {
        "not a Takagi-Sugeno system"},
       {{"fcm", data, "--clusters", "0"}, 2, "--clusters"},
       {{"fcm", data, "--clusters", "2", "--exponent", "1"}, 1, "exponent"},
+      {{"train", initial, data, "--epochs", "2", "-o", keep, "--plot", temp_path("none/p.svg")}, 1,
+       "cannot be written"},
+      {{"train", initial, data, "--epochs", "2", "-o", keep, "--plot", keep}, 2,
+       "-o and --plot name the same file"},
   };
   for (const Case &c : cases) {
     const CommandResult r = ovrin(c.args);

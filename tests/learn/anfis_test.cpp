@@ -125,6 +125,52 @@ TEST(Anfis, TrainingLowersTheErrorAndKeepsTheBestValidationEpoch) {
   EXPECT_EQ(train_anfis(two_by_two(), train, o).training_rmse, r.training_rmse);
 }
 
+TEST(Anfis, StepMovesTheTermsByItsLengthAndFollowsTheErrorHistory) {
+  const TrainingData train =
+      samples_of([](double x, double y) { return std::sin(2 * x) + 0.5 * y * y; });
+  AnfisOptions o;
+  o.epochs = 2;
+  o.initial_step = 0.05;
+  // One gradient step: the term parameters, all of them together, moved by
+  // the step size in Euclidean length.
+  const AnfisResult one = train_anfis(two_by_two(), train, o);
+  ASSERT_EQ(one.best_epoch, 2);
+  const SugenoNetwork start = two_by_two();
+  double moved = 0.0;
+  for (std::size_t i = 0; i < start.inputs.size(); ++i)
+    for (std::size_t j = 0; j < start.inputs[i].size(); ++j)
+      for (std::size_t p = 0; p < start.inputs[i][j].params.size(); ++p) {
+        const double d = one.system.inputs[i][j].params[p] - start.inputs[i][j].params[p];
+        moved += d * d;
+      }
+  EXPECT_NEAR(std::sqrt(moved), 0.05, 1e-12);
+
+  // Over a longer run: up by 10% after four decreases of the error in a
+  // row, down by 10% after two oscillations, otherwise unchanged.
+  o.epochs = 60;
+  const AnfisResult r = train_anfis(two_by_two(), train, o);
+  ASSERT_EQ(r.step_sizes.size(), 60u);
+  const std::vector<double> &e = r.training_rmse;
+  int grown = 0, shrunk = 0;
+  for (std::size_t t = 1; t < r.step_sizes.size(); ++t) {
+    double expected = r.step_sizes[t - 1];
+    const std::size_t last = t - 1;  // the error just recorded
+    auto fell = [&](std::size_t k) { return e[k] < e[k - 1]; };
+    auto rose = [&](std::size_t k) { return e[k] > e[k - 1]; };
+    if (last >= 4 && fell(last) && fell(last - 1) && fell(last - 2) && fell(last - 3)) {
+      expected *= 1.1;
+      ++grown;
+    } else if (last >= 3 && ((rose(last - 2) && fell(last - 1) && rose(last)) ||
+                             (fell(last - 2) && rose(last - 1) && fell(last)))) {
+      expected *= 0.9;
+      ++shrunk;
+    }
+    EXPECT_DOUBLE_EQ(r.step_sizes[t], expected) << "epoch " << t + 1;
+  }
+  EXPECT_GT(grown, 0);
+  EXPECT_GT(shrunk, 0);
+}
+
 TEST(LeastSquares, RankDeficientSystemsGetTheMinimumNormSolution) {
   // Two equal columns: x1 + x2 = 2 from every row; minimum norm splits it.
   const LeastSquaresSolution s = least_squares({1, 1, 1, 1, 1, 1}, 3, 2, {2, 2, 2});
