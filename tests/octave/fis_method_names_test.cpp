@@ -119,7 +119,7 @@ TEST(FisMethodNames, EveryNameEvaluatesAsTheToolkitsFunctionOfThatName) {
   constexpr int kPoints = 201;
   std::string script = octave_fis_prelude();
   std::vector<std::unique_ptr<ScratchFile>> files;
-  std::vector<std::pair<Value, Value>> systems;  // system, samples
+  std::vector<FisCase> systems;
   for (const auto &c : cases) {
     const std::string base = c.takagi_sugeno ? sugeno() : kMamdani;
     const std::size_t at = base.find(std::string(c.key) + "=");
@@ -130,17 +130,11 @@ TEST(FisMethodNames, EveryNameEvaluatesAsTheToolkitsFunctionOfThatName) {
     const Value system = formats::parse_system_fis(text, c.name);
     const Value x = seeded_samples(system, kSamples, files.size());
     script += octave_fis_statements(files.back()->path(), x, kPoints);
-    systems.emplace_back(system, x);
+    systems.push_back({system, x,
+                       std::string(c.key) + "='" + c.name + "'" +
+                           (c.takagi_sugeno ? " (Takagi-Sugeno)" : "")});
   }
-  const OctaveRun run = run_octave(script);
-  ASSERT_EQ(run.status, 0) << run.errors;
-  const auto octave = octave_fis_results(run.output);
-  ASSERT_EQ(octave.size(), systems.size()) << run.output;
-  for (std::size_t k = 0; k < systems.size(); ++k)
-    EXPECT_TRUE(agree_with_octave(our_fis_outputs(systems[k].first, systems[k].second, kPoints),
-                                  octave[k]))
-        << cases[k].key << "='" << cases[k].name << "'"
-        << (cases[k].takagi_sugeno ? " (Takagi-Sugeno)" : "");
+  expect_same_as_octave(script, systems, kPoints);
 }
 
 }  // namespace

@@ -85,6 +85,18 @@ host::Value seeded_samples(const host::Value &system, int n, std::uint64_t seed)
   return ::testing::AssertionSuccess();
 }
 
+void expect_same_as_octave(const std::string &script, const std::vector<FisCase> &cases,
+                           int points) {
+  const OctaveRun run = run_octave(script);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto octave = octave_fis_results(run.output);
+  ASSERT_EQ(octave.size(), cases.size()) << run.output;
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    EXPECT_TRUE(agree_with_octave(our_fis_outputs(cases[k].system, cases[k].samples, points),
+                                  octave[k]))
+        << cases[k].label;
+}
+
 ScratchFile::ScratchFile(const std::string &stem, const std::string &text) {
   path_ = (std::filesystem::temp_directory_path() /
            ("ovrin-" + std::to_string(getpid()) + "-" + stem))

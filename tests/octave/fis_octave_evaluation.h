@@ -49,6 +49,18 @@ host::Value seeded_samples(const host::Value &system, int n, std::uint64_t seed)
 ::testing::AssertionResult agree_with_octave(const std::vector<double> &ours,
                                              const std::vector<double> &octave);
 
+// A system and the samples its statements evaluate.
+struct FisCase {
+  host::Value system;
+  host::Value samples;
+  std::string label;  // names the case in a failure
+};
+
+// Runs `script` (the prelude, then each case's statements in order) and
+// expects our outputs for every case to agree with what Octave printed.
+void expect_same_as_octave(const std::string &script, const std::vector<FisCase> &cases,
+                           int points);
+
 // A scratch file that removes itself.
 class ScratchFile {
  public:

@@ -41,7 +41,7 @@ TEST(FisToolkitExamples, EachLoadsAndAgreesWithEvalfisOrIsRefusedNamingWhatItCan
       {"sugeno_tip_calculator.fis", "rule 1\": \"1.30\" is not a membership function number (hedged terms", ""},
   };
   std::string script = octave_fis_prelude();
-  std::vector<std::pair<Value, Value>> loaded;  // system, samples
+  std::vector<FisCase> loaded;
   for (const auto &c : cases) {
     const std::string path = octave_toolkit_dir() + "/" + c.file;
     try {
@@ -49,26 +49,19 @@ TEST(FisToolkitExamples, EachLoadsAndAgreesWithEvalfisOrIsRefusedNamingWhatItCan
       EXPECT_EQ(c.refusal, nullptr) << c.file << " loads";
       const Value x = seeded_samples(system, kSamples, loaded.size() + 1);
       script += octave_fis_statements(path, x, kPoints, c.adjust);
-      loaded.emplace_back(system, x);
+      loaded.push_back({system, x, c.file});
     } catch (const formats::FormatError &e) {
       ASSERT_NE(c.refusal, nullptr) << c.file << ": " << e.what();
       EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
     }
   }
   ASSERT_EQ(loaded.size(), 4u);
-  const OctaveRun run = run_octave(script);
-  ASSERT_EQ(run.status, 0) << run.errors;
-  const auto octave = octave_fis_results(run.output);
-  ASSERT_EQ(octave.size(), loaded.size()) << run.output;
-  for (std::size_t k = 0; k < loaded.size(); ++k)
-    EXPECT_TRUE(agree_with_octave(our_fis_outputs(loaded[k].first, loaded[k].second, kPoints),
-                                  octave[k]))
-        << cases[k].file;
+  expect_same_as_octave(script, loaded, kPoints);
 }
 
 TEST(FisToolkitExamples, OurExamplesWrittenAsFisAreReadByOctaveAndEvaluateTheSame) {
   std::string script = octave_fis_prelude();
-  std::vector<std::pair<Value, Value>> systems;
+  std::vector<FisCase> systems;
   std::vector<std::unique_ptr<ScratchFile>> files;
   for (const char *name : {"tipper", "controller25", "sugeno"}) {
     const Value system = bench::example_system(name);
@@ -76,16 +69,9 @@ TEST(FisToolkitExamples, OurExamplesWrittenAsFisAreReadByOctaveAndEvaluateTheSam
                                                   formats::write_system_fis(system, name)));
     const Value x = seeded_samples(system, kSamples, systems.size() + 11);
     script += octave_fis_statements(files.back()->path(), x, kPoints);
-    systems.emplace_back(system, x);
+    systems.push_back({system, x, name});
   }
-  const OctaveRun run = run_octave(script);
-  ASSERT_EQ(run.status, 0) << run.errors;
-  const auto octave = octave_fis_results(run.output);
-  ASSERT_EQ(octave.size(), systems.size()) << run.output;
-  for (std::size_t k = 0; k < systems.size(); ++k)
-    EXPECT_TRUE(agree_with_octave(our_fis_outputs(systems[k].first, systems[k].second, kPoints),
-                                  octave[k]))
-        << *systems[k].first.field("name")->texts().data();
+  expect_same_as_octave(script, systems, kPoints);
 }
 
 }  // namespace
