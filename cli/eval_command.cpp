@@ -8,6 +8,7 @@
 // evalfls's results and messages.
 #include <cstdint>
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -40,20 +41,34 @@ void append_real(std::string &text, bool first, double v) {
 }
 
 // One CSV row per sample: its inputs when `inputs` is given, its outputs,
-// then its firing strengths when they were asked for.
+// then its firing strengths when they were asked for. Numbers are written
+// into a block on the stack and the block added to `text` when full.
 void append_rows(std::string &text, const Evaluation &e, const Value *inputs) {
-  const int rows = e.outputs.rows();
-  for (int s = 0; s < rows; ++s) {
-    bool first = true;
-    if (inputs != nullptr)
-      for (int i = 0; i < inputs->cols(); ++i, first = false) append_real(text, first, inputs->at(s, i));
-    for (int o = 0; o < e.outputs.cols(); ++o, first = false)
-      append_real(text, first, e.outputs.at(s, o));
-    if (e.firing)
-      for (int r = 0; r < e.firing->cols(); ++r, first = false)
-        append_real(text, first, e.firing->at(s, r));
-    text += '\n';
+  std::vector<const Value *> parts;
+  if (inputs != nullptr) parts.push_back(inputs);
+  parts.push_back(&e.outputs);
+  if (e.firing) parts.push_back(&*e.firing);
+  const auto rows = static_cast<std::size_t>(e.outputs.rows());
+  std::array<char, 1 << 16> block;
+  char *out = block.data();
+  char *const room_end = block.data() + block.size() - (formats::kRealTextBytes + 2);
+  for (std::size_t s = 0; s < rows; ++s) {
+    char separator = '\0';
+    for (const Value *part : parts) {
+      const double *column = part->reals().data() + s;
+      for (int j = 0; j < part->cols(); ++j, column += rows) {
+        if (out > room_end) {
+          text.append(block.data(), out);
+          out = block.data();
+        }
+        if (separator != '\0') *out++ = separator;
+        separator = ',';
+        out = formats::write_real(out, *column);
+      }
+    }
+    *out++ = '\n';
   }
+  text.append(block.data(), out);
 }
 
 // A name as one CSV field: quoted, its quotes doubled, when it holds a

@@ -1,6 +1,7 @@
 #include "formats/sample_stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -69,25 +70,72 @@ host::Value SampleChunk::matrix() const {
 SampleStream::SampleStream(std::istream &in, std::string source)
     : in_(in), source_(std::move(source)), line_limit_(sample_line_bytes()) {}
 
-SampleStream::LineEnd SampleStream::next_line() {
-  line_.clear();
+namespace {
+
+// The most read from the stream at once: a file is read in blocks of this
+// size, not a line at a time, and not all at once either.
+constexpr std::streamsize kReadBlock = std::streamsize{1} << 20;
+
+}  // namespace
+
+bool SampleStream::read_more() {
+  if (exhausted_) return false;
   std::streambuf *buffer = in_.rdbuf();
   try {
-    for (;;) {
+    // What the stream holds without waiting; with nothing there, one byte,
+    // which waits for the source and refills the stream's own buffer.
+    std::streamsize ready = buffer->in_avail();
+    if (ready <= 0) {
       const int c = buffer->sbumpc();
       if (c == std::char_traits<char>::eof()) {
         in_.setstate(std::ios::eofbit);
-        return line_.empty() ? LineEnd::None : LineEnd::Line;
+        exhausted_ = true;
+        return false;
       }
-      if (c == '\n') return LineEnd::Line;
-      // Checked before the byte is kept: a file of no line break (a
-      // device such as /dev/zero) is refused at the limit.
-      if (static_cast<std::int64_t>(line_.size()) >= line_limit_) return LineEnd::TooLong;
-      line_ += static_cast<char>(c);
+      text_ += static_cast<char>(c);
+      ready = buffer->in_avail();
     }
+    if (ready > 0) {
+      const std::size_t old = text_.size();
+      text_.resize(old + static_cast<std::size_t>(std::min(ready, kReadBlock)));
+      const std::streamsize got = buffer->sgetn(text_.data() + old, static_cast<std::streamsize>(text_.size() - old));
+      text_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+    }
+    return true;
   } catch (const std::ios_base::failure &) {
     in_.setstate(std::ios::badbit);  // a folder, a read error of the device
-    return LineEnd::None;
+    exhausted_ = true;
+    return false;
+  }
+}
+
+SampleStream::LineEnd SampleStream::next_line(std::string_view &line) {
+  std::size_t searched = 0;  // bytes after taken_ known to hold no line break
+  for (;;) {
+    const std::size_t held = text_.size() - taken_;
+    const char *start = text_.data() + taken_;
+    const void *end = std::memchr(start + searched, '\n', held - searched);
+    const std::size_t length =
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - start) : held;
+    // Refused once a line passes the limit, whether or not its end is in:
+    // a source of no line break (a device such as /dev/zero) stops there.
+    if (static_cast<std::int64_t>(length) > line_limit_) return LineEnd::TooLong;
+    if (end != nullptr) {
+      line = std::string_view(start, length);
+      taken_ += length + 1;
+      return LineEnd::Line;
+    }
+    searched = held;
+    // The bytes taken are dropped before more are read, so that the text
+    // held is never more than a line and a block.
+    text_.erase(0, taken_);
+    taken_ = 0;
+    if (!read_more()) {
+      if (text_.empty()) return LineEnd::None;
+      taken_ = text_.size();
+      line = text_;
+      return LineEnd::Line;
+    }
   }
 }
 
@@ -98,7 +146,8 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
   chunk.cols = columns_;
   chunk.row_major.clear();
   while (chunk.rows < max_rows) {
-    const LineEnd end = next_line();
+    std::string_view line;
+    const LineEnd end = next_line(line);
     if (end == LineEnd::None) break;
     ++line_number_;
     if (end == LineEnd::TooLong) {
@@ -107,7 +156,7 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
                                 " bytes (the limit; " + kSampleLineBytesVariable + " raises it)");
       break;
     }
-    if (!take_line(line_, chunk)) break;
+    if (!take_line(line, chunk)) break;
   }
   if (in_.bad() && !pending_) pending_ = FormatError(source_, 0, "", "cannot be read");
   // An error with no sample before it in the chunk is thrown now, so that 0

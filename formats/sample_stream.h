@@ -43,8 +43,12 @@ class SampleStream {
 
  private:
   enum class LineEnd { Line, TooLong, None };
-  // Reads the next line into line_: None once the input is exhausted.
-  LineEnd next_line();
+  // The next line, without its line break, in `line` (valid until the next
+  // call): None once the input is exhausted.
+  LineEnd next_line(std::string_view &line);
+  // Adds to text_ what the stream holds already, or waits for at least one
+  // more byte; false at the end of the input (or on a read error).
+  bool read_more();
 
   // Adds the values of one line to `chunk`, or keeps the line's error.
   bool take_line(std::string_view line, SampleChunk &chunk);
@@ -52,7 +56,12 @@ class SampleStream {
   std::istream &in_;
   std::string source_;
   std::int64_t line_limit_;
-  std::string line_;
+  // Bytes read and not yet taken, from text_[taken_]: the stream is read a
+  // block at a time, never waiting for more than the line being read needs,
+  // so that a chunk's rows go out before a slow source sends the next lines.
+  std::string text_;
+  std::size_t taken_ = 0;
+  bool exhausted_ = false;
   std::vector<std::string_view> fields_;
   std::int64_t line_number_ = 0;
   std::int64_t columns_ = 0;  // 0 until the first line of values or names
