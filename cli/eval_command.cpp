@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 
@@ -17,6 +18,7 @@
 #include "file_identity.h"
 #include "input_file.h"
 #include "formats/format_error.h"
+#include "fls/fast_threads.h"
 #include "formats/number_text.h"
 #include "output_sink.h"
 #include "sample_grid.h"
@@ -40,10 +42,12 @@ void append_real(std::string &text, bool first, double v) {
   text += formats::format_real(v);
 }
 
-// One CSV row per sample: its inputs when `inputs` is given, its outputs,
-// then its firing strengths when they were asked for. Numbers are written
-// into a block on the stack and the block added to `text` when full.
-void append_rows(std::string &text, const Evaluation &e, const Value *inputs) {
+// Rows from `first` to `last` - 1, one CSV row per sample: its inputs when
+// `inputs` is given, its outputs, then its firing strengths when they were
+// asked for. Numbers are written into a block on the stack and the block
+// added to `text` when full.
+void append_rows(std::string &text, const Evaluation &e, const Value *inputs, std::size_t first,
+                 std::size_t last) {
   std::vector<const Value *> parts;
   if (inputs != nullptr) parts.push_back(inputs);
   parts.push_back(&e.outputs);
@@ -52,7 +56,7 @@ void append_rows(std::string &text, const Evaluation &e, const Value *inputs) {
   std::array<char, 1 << 16> block;
   char *out = block.data();
   char *const room_end = block.data() + block.size() - (formats::kRealTextBytes + 2);
-  for (std::size_t s = 0; s < rows; ++s) {
+  for (std::size_t s = first; s < last; ++s) {
     char separator = '\0';
     for (const Value *part : parts) {
       const double *column = part->reals().data() + s;
@@ -69,6 +73,36 @@ void append_rows(std::string &text, const Evaluation &e, const Value *inputs) {
     *out++ = '\n';
   }
   text.append(block.data(), out);
+}
+
+// Numbers a thread is given to print at the least: fewer take less time
+// than starting it.
+constexpr std::size_t kNumbersPerPiece = 16384;
+
+// Every row as append_rows writes them, in consecutive pieces printed on
+// the evaluation's threads; the pieces, in order, are the text.
+std::vector<std::string> row_pieces(const Evaluation &e, const Value *inputs) {
+  const auto rows = static_cast<std::size_t>(e.outputs.rows());
+  std::size_t columns = static_cast<std::size_t>(e.outputs.cols()) +
+                        (inputs ? static_cast<std::size_t>(inputs->cols()) : 0) +
+                        (e.firing ? static_cast<std::size_t>(e.firing->cols()) : 0);
+  const auto npieces = static_cast<std::int64_t>(std::clamp<std::size_t>(
+      rows * std::max<std::size_t>(columns, 1) / kNumbersPerPiece, 1,
+      static_cast<std::size_t>(fls::fast::thread_setting())));
+  std::vector<std::string> pieces(static_cast<std::size_t>(npieces));
+  auto print = [&](int, std::int64_t p) {
+    append_rows(pieces[static_cast<std::size_t>(p)], e, inputs,
+                static_cast<std::size_t>(p) * rows / static_cast<std::size_t>(npieces),
+                static_cast<std::size_t>(p + 1) * rows / static_cast<std::size_t>(npieces));
+  };
+  fls::fast::run_tasks(static_cast<int>(npieces), npieces, print);
+  return pieces;
+}
+
+// Runs a sample stream's parsing tasks on the evaluation's threads.
+void run_on_threads(std::int64_t tasks, const std::function<void(std::int64_t)> &task) {
+  auto work = [&task](int, std::int64_t k) { task(k); };
+  fls::fast::run_tasks(fls::fast::thread_setting(), tasks, work);
 }
 
 // A name as one CSV field: quoted, its quotes doubled, when it holds a
@@ -141,7 +175,7 @@ Output eval_grid(Context &ctx, const Value &system, const SystemView &view,
   const Evaluation e = evaluate(ctx, samples, system, static_cast<int>(view.outputs.size()), set);
   Output out;
   if (set.header) out.text = header_line(view, true, e);
-  append_rows(out.text, e, &samples);
+  for (const std::string &piece : row_pieces(e, &samples)) out.text += piece;
   return out;
 }
 
@@ -161,14 +195,16 @@ void eval_stream(Context &ctx, std::istream &in, const std::string &source, cons
   std::string text = set.header ? header_line(view, false, none) : "";
 
   SampleStream stream(in, source);
+  stream.parse_in_parallel(fls::fast::thread_setting(), run_on_threads);
   SampleChunk chunk;
   bool rows_written = false;
   try {
     while (stream.read(chunk_rows, chunk) > 0) {
       const Evaluation e =
           evaluate(ctx, chunk.matrix(), encoded, static_cast<int>(view.outputs.size()), set);
-      append_rows(text, e, nullptr);
+      const std::vector<std::string> pieces = row_pieces(e, nullptr);
       sink.write(text);
+      for (const std::string &piece : pieces) sink.write(piece);
       sink.flush();
       rows_written = true;
       text.clear();

@@ -76,6 +76,12 @@ namespace {
 // size, not a line at a time, and not all at once either.
 constexpr std::streamsize kReadBlock = std::streamsize{1} << 20;
 
+// Lines are parsed in batches of at most this much text (a chunk's lines
+// are not all held at once) and in pieces of at least this many lines (a
+// thread costs more to start than a few lines take to parse).
+constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
+constexpr std::int64_t kLinesPerPiece = 2048;
+
 }  // namespace
 
 bool SampleStream::read_more() {
@@ -127,16 +133,25 @@ SampleStream::LineEnd SampleStream::next_line(std::string_view &line) {
     }
     searched = held;
     // The bytes taken are dropped before more are read, so that the text
-    // held is never more than a line and a block.
-    text_.erase(0, taken_);
-    taken_ = 0;
+    // held is never more than a batch, a line and a block; a batch's lines
+    // are kept until they are parsed.
+    if (batch_.empty()) {
+      text_.erase(0, taken_);
+      taken_ = 0;
+    }
     if (!read_more()) {
-      if (text_.empty()) return LineEnd::None;
+      // The last line, with no line break after it.
+      if (taken_ == text_.size()) return LineEnd::None;
+      line = std::string_view(text_).substr(taken_);
       taken_ = text_.size();
-      line = text_;
       return LineEnd::Line;
     }
   }
+}
+
+void SampleStream::parse_in_parallel(int threads, TaskRunner runner) {
+  threads_ = std::max(threads, 1);
+  runner_ = std::move(runner);
 }
 
 std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
@@ -145,18 +160,46 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
   chunk.rows = 0;
   chunk.cols = columns_;
   chunk.row_major.clear();
-  while (chunk.rows < max_rows) {
-    std::string_view line;
-    const LineEnd end = next_line(line);
-    if (end == LineEnd::None) break;
-    ++line_number_;
-    if (end == LineEnd::TooLong) {
-      pending_ = line_error(source_, line_number_,
-                            "line longer than " + std::to_string(line_limit_) +
-                                " bytes (the limit; " + kSampleLineBytesVariable + " raises it)");
-      break;
+  bool more = true;
+  while (more && chunk.rows < max_rows && !pending_) {
+    // The lines that may hold a sample, gathered, then parsed together; at
+    // most the rows still wanted, so that no line past the chunk is read.
+    std::optional<FormatError> stop;  // what ends the input after the batch
+    batch_.clear();
+    text_.erase(0, taken_);
+    taken_ = 0;
+    while (static_cast<std::int64_t>(batch_.size()) < max_rows - chunk.rows &&
+           (batch_.empty() || text_.size() < kBatchBytes)) {
+      std::string_view raw;
+      const LineEnd end = next_line(raw);
+      if (end == LineEnd::None) {
+        more = false;
+        break;
+      }
+      ++line_number_;
+      if (end == LineEnd::TooLong) {
+        stop = line_error(source_, line_number_,
+                          "line longer than " + std::to_string(line_limit_) +
+                              " bytes (the limit; " + kSampleLineBytesVariable + " raises it)");
+        more = false;
+        break;
+      }
+      const std::string_view line = trim(raw);
+      if (line.empty() || line.front() == '#') continue;
+      if (!seen_content_) {
+        // The first line decides the columns, or is a line of names: read
+        // alone, before any other.
+        if (!take_first_line(line, chunk)) {
+          more = false;
+          break;
+        }
+        continue;
+      }
+      batch_.push_back({static_cast<std::size_t>(line.data() - text_.data()), line.size(),
+                        line_number_});
     }
-    if (!take_line(line, chunk)) break;
+    parse_batch(chunk);
+    if (!pending_ && stop) pending_ = std::move(stop);
   }
   if (in_.bad() && !pending_) pending_ = FormatError(source_, 0, "", "cannot be read");
   // An error with no sample before it in the chunk is thrown now, so that 0
@@ -165,47 +208,98 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
   return chunk.rows;
 }
 
-bool SampleStream::take_line(std::string_view raw, SampleChunk &chunk) {
-  const std::string_view line = trim(raw);
-  if (line.empty() || line.front() == '#') return true;
-  split_fields(line, fields_);
-  const auto count = static_cast<std::int64_t>(fields_.size());
-  const bool first = !seen_content_;
-  seen_content_ = true;
-  if (first) {
-    bool header = true;
-    for (auto f : fields_) header = header && is_name(f);
-    if (header) {
-      columns_ = count;
-      return true;
-    }
-  }
+bool SampleStream::parse_values(std::string_view line, Piece &piece) const {
+  split_fields(line, piece.fields);
+  const auto count = static_cast<std::int64_t>(piece.fields.size());
   if (count > std::numeric_limits<int>::max()) {
-    pending_ = line_error(source_, line_number_, "too many samples for a host matrix");
+    piece.error = "too many samples for a host matrix";
     return false;
   }
-  if (columns_ == 0) columns_ = count;
-  chunk.cols = columns_;
-  if (count != columns_) {
-    pending_ = line_error(source_, line_number_,
-                          std::to_string(count) + " values where earlier lines have " +
-                              std::to_string(columns_));
+  const std::int64_t columns = columns_ == 0 ? count : columns_;
+  if (count != columns) {
+    piece.error = std::to_string(count) + " values where earlier lines have " +
+                  std::to_string(columns);
     return false;
   }
-  const std::size_t start = chunk.row_major.size();
-  for (std::size_t j = 0; j < fields_.size(); ++j) {
-    const auto v = parse_real(fields_[j]);
+  const std::size_t start = piece.values->size();
+  for (std::size_t j = 0; j < piece.fields.size(); ++j) {
+    const auto v = parse_real(piece.fields[j]);
     if (!v) {
-      chunk.row_major.resize(start);
-      pending_ = line_error(source_, line_number_,
-                            "value " + std::to_string(j + 1) + " is not a number: \"" +
-                                printable(fields_[j]) + "\"");
+      piece.values->resize(start);
+      piece.error = "value " + std::to_string(j + 1) + " is not a number: \"" +
+                    printable(piece.fields[j]) + "\"";
       return false;
     }
-    chunk.row_major.push_back(*v);
+    piece.values->push_back(*v);
   }
+  return true;
+}
+
+bool SampleStream::take_first_line(std::string_view line, SampleChunk &chunk) {
+  seen_content_ = true;
+  Piece piece;
+  piece.values = &chunk.row_major;
+  split_fields(line, piece.fields);
+  bool header = true;
+  for (auto f : piece.fields) header = header && is_name(f);
+  if (header) {
+    columns_ = static_cast<std::int64_t>(piece.fields.size());
+    return true;
+  }
+  if (!parse_values(line, piece)) {
+    pending_ = line_error(source_, line_number_, piece.error);
+    return false;
+  }
+  columns_ = static_cast<std::int64_t>(piece.fields.size());
+  chunk.cols = columns_;
   ++chunk.rows;
   return true;
+}
+
+void SampleStream::parse_batch(SampleChunk &chunk) {
+  const auto lines = static_cast<std::int64_t>(batch_.size());
+  if (lines == 0) return;
+  // Pieces of consecutive lines, each parsed into its values, then joined
+  // in order up to the first bad line: the same samples and the same
+  // message whatever the number of pieces. The first piece's values go
+  // straight into the chunk.
+  const std::int64_t npieces =
+      runner_ ? std::clamp<std::int64_t>(lines / kLinesPerPiece, 1, threads_) : 1;
+  pieces_.resize(static_cast<std::size_t>(npieces));
+  for (std::int64_t p = 0; p < npieces; ++p) {
+    Piece &piece = pieces_[static_cast<std::size_t>(p)];
+    piece.first = p * lines / npieces;
+    piece.last = (p + 1) * lines / npieces;
+    piece.own.clear();
+    piece.values = p == 0 ? &chunk.row_major : &piece.own;
+    piece.parsed = 0;
+    piece.error.clear();
+  }
+  auto parse_piece = [this](std::int64_t p) {
+    Piece &piece = pieces_[static_cast<std::size_t>(p)];
+    piece.values->reserve(piece.values->size() + static_cast<std::size_t>(
+                                                     (piece.last - piece.first) * columns_));
+    for (std::int64_t k = piece.first; k < piece.last; ++k, ++piece.parsed) {
+      const BatchLine &b = batch_[static_cast<std::size_t>(k)];
+      if (!parse_values(std::string_view(text_.data() + b.offset, b.length), piece)) return;
+    }
+  };
+  if (npieces == 1)
+    parse_piece(0);
+  else
+    runner_(npieces, parse_piece);
+  chunk.cols = columns_;
+  for (const Piece &piece : pieces_) {
+    if (&piece != &pieces_.front())
+      chunk.row_major.insert(chunk.row_major.end(), piece.own.begin(), piece.own.end());
+    chunk.rows += piece.parsed;
+    if (!piece.error.empty()) {
+      pending_ = line_error(source_, batch_[static_cast<std::size_t>(piece.first + piece.parsed)].number,
+                            piece.error);
+      break;
+    }
+  }
+  batch_.clear();
 }
 
 }  // namespace ovrin::formats

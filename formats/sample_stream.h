@@ -8,6 +8,7 @@
 #define OVRIN_FORMATS_SAMPLE_STREAM_H
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -41,6 +42,14 @@ class SampleStream {
   // next call throws its FormatError, naming the line.
   std::int64_t read(std::int64_t max_rows, SampleChunk &chunk);
 
+  // Runs task(k) for every k from 0 to tasks - 1, on whatever threads it
+  // has; the tasks do not throw.
+  using TaskRunner =
+      std::function<void(std::int64_t tasks, const std::function<void(std::int64_t)> &task)>;
+  // Parses the lines of a chunk in up to `threads` pieces at once through
+  // `runner` (by default, one piece on the calling thread).
+  void parse_in_parallel(int threads, TaskRunner runner);
+
  private:
   enum class LineEnd { Line, TooLong, None };
   // The next line, without its line break, in `line` (valid until the next
@@ -50,8 +59,29 @@ class SampleStream {
   // more byte; false at the end of the input (or on a read error).
   bool read_more();
 
-  // Adds the values of one line to `chunk`, or keeps the line's error.
-  bool take_line(std::string_view line, SampleChunk &chunk);
+  // A line to parse: where it is in text_, and its number.
+  struct BatchLine {
+    std::size_t offset;
+    std::size_t length;
+    std::int64_t number;
+  };
+  // Consecutive lines of a batch, parsed on one thread.
+  struct Piece {
+    std::int64_t first = 0, last = 0;  // lines of batch_
+    std::vector<double> own;
+    std::vector<double> *values = nullptr;  // where its values go: own, or the chunk
+    std::int64_t parsed = 0;                // lines parsed before an error
+    std::string error;                      // what is wrong with the next line
+    std::vector<std::string_view> fields;
+  };
+  // Adds the values of one line (trimmed, not blank) to piece.values, or
+  // says in piece.error what is wrong with it.
+  bool parse_values(std::string_view line, Piece &piece) const;
+  // The first line that is not blank or a comment: names, or the first
+  // sample, which sets the number of columns.
+  bool take_first_line(std::string_view line, SampleChunk &chunk);
+  // Parses batch_ into `chunk`, keeping the first bad line's error.
+  void parse_batch(SampleChunk &chunk);
 
   std::istream &in_;
   std::string source_;
@@ -62,7 +92,10 @@ class SampleStream {
   std::string text_;
   std::size_t taken_ = 0;
   bool exhausted_ = false;
-  std::vector<std::string_view> fields_;
+  std::vector<BatchLine> batch_;
+  std::vector<Piece> pieces_;
+  int threads_ = 1;
+  TaskRunner runner_;
   std::int64_t line_number_ = 0;
   std::int64_t columns_ = 0;  // 0 until the first line of values or names
   bool seen_content_ = false;
