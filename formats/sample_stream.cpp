@@ -102,9 +102,14 @@ bool SampleStream::read_more() {
       ready = buffer->in_avail();
     }
     if (ready > 0) {
+      // Room for a batch and a block at once, not grown by copies (pages
+      // never written are never touched).
+      const std::size_t room = kBatchBytes + static_cast<std::size_t>(kReadBlock);
+      if (text_.capacity() < room) text_.reserve(room);
       const std::size_t old = text_.size();
       text_.resize(old + static_cast<std::size_t>(std::min(ready, kReadBlock)));
-      const std::streamsize got = buffer->sgetn(text_.data() + old, static_cast<std::streamsize>(text_.size() - old));
+      const std::streamsize got =
+          buffer->sgetn(text_.data() + old, static_cast<std::streamsize>(text_.size() - old));
       text_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
     }
     return true;
@@ -208,29 +213,27 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
   return chunk.rows;
 }
 
-bool SampleStream::parse_values(std::string_view line, Piece &piece) const {
+bool SampleStream::parse_values(std::string_view line, std::int64_t columns, double *values,
+                                Piece &piece) const {
   split_fields(line, piece.fields);
   const auto count = static_cast<std::int64_t>(piece.fields.size());
   if (count > std::numeric_limits<int>::max()) {
     piece.error = "too many samples for a host matrix";
     return false;
   }
-  const std::int64_t columns = columns_ == 0 ? count : columns_;
   if (count != columns) {
     piece.error = std::to_string(count) + " values where earlier lines have " +
                   std::to_string(columns);
     return false;
   }
-  const std::size_t start = piece.values->size();
   for (std::size_t j = 0; j < piece.fields.size(); ++j) {
     const auto v = parse_real(piece.fields[j]);
     if (!v) {
-      piece.values->resize(start);
       piece.error = "value " + std::to_string(j + 1) + " is not a number: \"" +
                     printable(piece.fields[j]) + "\"";
       return false;
     }
-    piece.values->push_back(*v);
+    values[j] = *v;
   }
   return true;
 }
@@ -238,20 +241,25 @@ bool SampleStream::parse_values(std::string_view line, Piece &piece) const {
 bool SampleStream::take_first_line(std::string_view line, SampleChunk &chunk) {
   seen_content_ = true;
   Piece piece;
-  piece.values = &chunk.row_major;
   split_fields(line, piece.fields);
+  const auto count = static_cast<std::int64_t>(piece.fields.size());
   bool header = true;
   for (auto f : piece.fields) header = header && is_name(f);
   if (header) {
-    columns_ = static_cast<std::int64_t>(piece.fields.size());
+    columns_ = count;
     return true;
   }
-  if (!parse_values(line, piece)) {
+  // parse_values refuses more values than a host matrix holds before it
+  // writes any.
+  std::vector<double> values;
+  if (count <= std::numeric_limits<int>::max()) values.resize(static_cast<std::size_t>(count));
+  if (!parse_values(line, count, values.data(), piece)) {
     pending_ = line_error(source_, line_number_, piece.error);
     return false;
   }
-  columns_ = static_cast<std::int64_t>(piece.fields.size());
+  columns_ = count;
   chunk.cols = columns_;
+  chunk.row_major.insert(chunk.row_major.end(), values.begin(), values.end());
   ++chunk.rows;
   return true;
 }
@@ -259,10 +267,14 @@ bool SampleStream::take_first_line(std::string_view line, SampleChunk &chunk) {
 void SampleStream::parse_batch(SampleChunk &chunk) {
   const auto lines = static_cast<std::int64_t>(batch_.size());
   if (lines == 0) return;
-  // Pieces of consecutive lines, each parsed into its values, then joined
-  // in order up to the first bad line: the same samples and the same
-  // message whatever the number of pieces. The first piece's values go
-  // straight into the chunk.
+  // Every line of a batch is a sample of columns_ values, or the bad line
+  // that ends the input: line k's values go to row k of the batch, and the
+  // rows are cut after the first bad line. So pieces of consecutive lines
+  // are parsed at once, each in place, with the same samples and the same
+  // message whatever the number of pieces.
+  const std::size_t base = chunk.row_major.size();
+  const auto width = static_cast<std::size_t>(columns_);
+  chunk.row_major.resize(base + static_cast<std::size_t>(lines) * width);
   const std::int64_t npieces =
       runner_ ? std::clamp<std::int64_t>(lines / kLinesPerPiece, 1, threads_) : 1;
   pieces_.resize(static_cast<std::size_t>(npieces));
@@ -270,18 +282,17 @@ void SampleStream::parse_batch(SampleChunk &chunk) {
     Piece &piece = pieces_[static_cast<std::size_t>(p)];
     piece.first = p * lines / npieces;
     piece.last = (p + 1) * lines / npieces;
-    piece.own.clear();
-    piece.values = p == 0 ? &chunk.row_major : &piece.own;
     piece.parsed = 0;
     piece.error.clear();
   }
-  auto parse_piece = [this](std::int64_t p) {
+  double *const rows = chunk.row_major.data() + base;
+  auto parse_piece = [this, rows, width](std::int64_t p) {
     Piece &piece = pieces_[static_cast<std::size_t>(p)];
-    piece.values->reserve(piece.values->size() + static_cast<std::size_t>(
-                                                     (piece.last - piece.first) * columns_));
     for (std::int64_t k = piece.first; k < piece.last; ++k, ++piece.parsed) {
       const BatchLine &b = batch_[static_cast<std::size_t>(k)];
-      if (!parse_values(std::string_view(text_.data() + b.offset, b.length), piece)) return;
+      if (!parse_values(std::string_view(text_.data() + b.offset, b.length), columns_,
+                        rows + static_cast<std::size_t>(k) * width, piece))
+        return;
     }
   };
   if (npieces == 1)
@@ -290,12 +301,11 @@ void SampleStream::parse_batch(SampleChunk &chunk) {
     runner_(npieces, parse_piece);
   chunk.cols = columns_;
   for (const Piece &piece : pieces_) {
-    if (&piece != &pieces_.front())
-      chunk.row_major.insert(chunk.row_major.end(), piece.own.begin(), piece.own.end());
     chunk.rows += piece.parsed;
     if (!piece.error.empty()) {
       pending_ = line_error(source_, batch_[static_cast<std::size_t>(piece.first + piece.parsed)].number,
                             piece.error);
+      chunk.row_major.resize(static_cast<std::size_t>(chunk.rows) * width);
       break;
     }
   }

@@ -68,15 +68,14 @@ class SampleStream {
   // Consecutive lines of a batch, parsed on one thread.
   struct Piece {
     std::int64_t first = 0, last = 0;  // lines of batch_
-    std::vector<double> own;
-    std::vector<double> *values = nullptr;  // where its values go: own, or the chunk
-    std::int64_t parsed = 0;                // lines parsed before an error
-    std::string error;                      // what is wrong with the next line
+    std::int64_t parsed = 0;           // lines parsed before an error
+    std::string error;                 // what is wrong with the next line
     std::vector<std::string_view> fields;
   };
-  // Adds the values of one line (trimmed, not blank) to piece.values, or
-  // says in piece.error what is wrong with it.
-  bool parse_values(std::string_view line, Piece &piece) const;
+  // Writes the `columns` values of one line (trimmed, not blank) at
+  // `values`, or says in piece.error what is wrong with the line.
+  bool parse_values(std::string_view line, std::int64_t columns, double *values,
+                    Piece &piece) const;
   // The first line that is not blank or a comment: names, or the first
   // sample, which sets the number of columns.
   bool take_first_line(std::string_view line, SampleChunk &chunk);
