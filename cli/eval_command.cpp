@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -75,34 +76,45 @@ void append_rows(std::string &text, const Evaluation &e, const Value *inputs, st
   text.append(block.data(), out);
 }
 
+// Runs task(k) for every k from 0 to tasks - 1, each on a thread of its own
+// (started as the evaluation starts its threads). What a task throws (no
+// memory left) is thrown here, once every task has returned.
+void run_on_threads(std::int64_t tasks, const std::function<void(std::int64_t)> &task) {
+  std::vector<std::exception_ptr> failed(static_cast<std::size_t>(tasks));
+  auto work = [&](int, std::int64_t k) {
+    try {
+      task(k);
+    } catch (...) {
+      failed[static_cast<std::size_t>(k)] = std::current_exception();
+    }
+  };
+  fls::fast::run_tasks(static_cast<int>(std::min<std::int64_t>(tasks, fls::fast::kMaxThreads)),
+                       tasks, work);
+  for (const std::exception_ptr &f : failed)
+    if (f) std::rethrow_exception(f);
+}
+
 // Numbers a thread is given to print at the least: fewer take less time
 // than starting it.
 constexpr std::size_t kNumbersPerPiece = 16384;
 
-// Every row as append_rows writes them, in consecutive pieces printed on
-// the evaluation's threads; the pieces, in order, are the text.
+// Every row as append_rows writes them, in consecutive pieces printed at
+// once on up to the evaluation's number of threads; the pieces, in order,
+// are the text.
 std::vector<std::string> row_pieces(const Evaluation &e, const Value *inputs) {
   const auto rows = static_cast<std::size_t>(e.outputs.rows());
-  std::size_t columns = static_cast<std::size_t>(e.outputs.cols()) +
-                        (inputs ? static_cast<std::size_t>(inputs->cols()) : 0) +
-                        (e.firing ? static_cast<std::size_t>(e.firing->cols()) : 0);
-  const auto npieces = static_cast<std::int64_t>(std::clamp<std::size_t>(
+  const std::size_t columns = static_cast<std::size_t>(e.outputs.cols()) +
+                              (inputs ? static_cast<std::size_t>(inputs->cols()) : 0) +
+                              (e.firing ? static_cast<std::size_t>(e.firing->cols()) : 0);
+  const std::size_t npieces = std::clamp<std::size_t>(
       rows * std::max<std::size_t>(columns, 1) / kNumbersPerPiece, 1,
-      static_cast<std::size_t>(fls::fast::thread_setting())));
-  std::vector<std::string> pieces(static_cast<std::size_t>(npieces));
-  auto print = [&](int, std::int64_t p) {
-    append_rows(pieces[static_cast<std::size_t>(p)], e, inputs,
-                static_cast<std::size_t>(p) * rows / static_cast<std::size_t>(npieces),
-                static_cast<std::size_t>(p + 1) * rows / static_cast<std::size_t>(npieces));
-  };
-  fls::fast::run_tasks(static_cast<int>(npieces), npieces, print);
+      static_cast<std::size_t>(fls::fast::thread_setting()));
+  std::vector<std::string> pieces(npieces);
+  run_on_threads(static_cast<std::int64_t>(npieces), [&](std::int64_t k) {
+    const auto p = static_cast<std::size_t>(k);
+    append_rows(pieces[p], e, inputs, p * rows / npieces, (p + 1) * rows / npieces);
+  });
   return pieces;
-}
-
-// Runs a sample stream's parsing tasks on the evaluation's threads.
-void run_on_threads(std::int64_t tasks, const std::function<void(std::int64_t)> &task) {
-  auto work = [&task](int, std::int64_t k) { task(k); };
-  fls::fast::run_tasks(fls::fast::thread_setting(), tasks, work);
 }
 
 // A name as one CSV field: quoted, its quotes doubled, when it holds a

@@ -81,6 +81,10 @@ constexpr std::streamsize kReadBlock = std::streamsize{1} << 20;
 // thread costs more to start than a few lines take to parse).
 constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
 constexpr std::int64_t kLinesPerPiece = 2048;
+// Room is made for every line of a batch to be a sample before any is
+// parsed: at most this many values (lines of many columns come fewer to a
+// batch, and short bad lines after a wide first line make no large room).
+constexpr std::int64_t kBatchValues = std::int64_t{1} << 20;
 
 }  // namespace
 
@@ -173,8 +177,13 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
     batch_.clear();
     text_.erase(0, taken_);
     taken_ = 0;
-    while (static_cast<std::int64_t>(batch_.size()) < max_rows - chunk.rows &&
-           (batch_.empty() || text_.size() < kBatchBytes)) {
+    auto room_for_more = [&] {
+      const auto lines = static_cast<std::int64_t>(batch_.size());
+      return lines < max_rows - chunk.rows &&
+             (lines == 0 ||
+              (text_.size() < kBatchBytes && lines < kBatchValues / std::max<std::int64_t>(columns_, 1)));
+    };
+    while (room_for_more()) {
       std::string_view raw;
       const LineEnd end = next_line(raw);
       if (end == LineEnd::None) {
