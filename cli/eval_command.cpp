@@ -96,7 +96,7 @@ void run_on_threads(std::int64_t tasks, const std::function<void(std::int64_t)> 
 
 // Numbers a thread is given to print at the least: fewer take less time
 // than starting it.
-constexpr std::size_t kNumbersPerPiece = 16384;
+constexpr std::size_t kNumbersPerPiece = 4096;
 
 // Every row as append_rows writes them, in consecutive pieces printed at
 // once on up to the evaluation's number of threads; the pieces, in order,
