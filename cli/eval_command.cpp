@@ -8,7 +8,10 @@
 // evalfls's results and messages.
 #include <cstdint>
 #include <algorithm>
+#include <array>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 
@@ -16,6 +19,7 @@
 #include "file_identity.h"
 #include "input_file.h"
 #include "formats/format_error.h"
+#include "fls/fast_threads.h"
 #include "formats/number_text.h"
 #include "output_sink.h"
 #include "sample_grid.h"
@@ -39,21 +43,78 @@ void append_real(std::string &text, bool first, double v) {
   text += formats::format_real(v);
 }
 
-// One CSV row per sample: its inputs when `inputs` is given, its outputs,
-// then its firing strengths when they were asked for.
-void append_rows(std::string &text, const Evaluation &e, const Value *inputs) {
-  const int rows = e.outputs.rows();
-  for (int s = 0; s < rows; ++s) {
-    bool first = true;
-    if (inputs != nullptr)
-      for (int i = 0; i < inputs->cols(); ++i, first = false) append_real(text, first, inputs->at(s, i));
-    for (int o = 0; o < e.outputs.cols(); ++o, first = false)
-      append_real(text, first, e.outputs.at(s, o));
-    if (e.firing)
-      for (int r = 0; r < e.firing->cols(); ++r, first = false)
-        append_real(text, first, e.firing->at(s, r));
-    text += '\n';
+// Rows from `first` to `last` - 1, one CSV row per sample: its inputs when
+// `inputs` is given, its outputs, then its firing strengths when they were
+// asked for. Numbers are written into a block on the stack and the block
+// added to `text` when full.
+void append_rows(std::string &text, const Evaluation &e, const Value *inputs, std::size_t first,
+                 std::size_t last) {
+  std::vector<const Value *> parts;
+  if (inputs != nullptr) parts.push_back(inputs);
+  parts.push_back(&e.outputs);
+  if (e.firing) parts.push_back(&*e.firing);
+  const auto rows = static_cast<std::size_t>(e.outputs.rows());
+  std::array<char, 1 << 16> block;
+  char *out = block.data();
+  char *const room_end = block.data() + block.size() - (formats::kRealTextBytes + 2);
+  for (std::size_t s = first; s < last; ++s) {
+    char separator = '\0';
+    for (const Value *part : parts) {
+      const double *column = part->reals().data() + s;
+      for (int j = 0; j < part->cols(); ++j, column += rows) {
+        if (out > room_end) {
+          text.append(block.data(), out);
+          out = block.data();
+        }
+        if (separator != '\0') *out++ = separator;
+        separator = ',';
+        out = formats::write_real(out, *column);
+      }
+    }
+    *out++ = '\n';
   }
+  text.append(block.data(), out);
+}
+
+// Runs task(k) for every k from 0 to tasks - 1, each on a thread of its own
+// (started as the evaluation starts its threads). What a task throws (no
+// memory left) is thrown here, once every task has returned.
+void run_on_threads(std::int64_t tasks, const std::function<void(std::int64_t)> &task) {
+  std::vector<std::exception_ptr> failed(static_cast<std::size_t>(tasks));
+  auto work = [&](int, std::int64_t k) {
+    try {
+      task(k);
+    } catch (...) {
+      failed[static_cast<std::size_t>(k)] = std::current_exception();
+    }
+  };
+  fls::fast::run_tasks(static_cast<int>(std::min<std::int64_t>(tasks, fls::fast::kMaxThreads)),
+                       tasks, work);
+  for (const std::exception_ptr &f : failed)
+    if (f) std::rethrow_exception(f);
+}
+
+// Numbers a thread is given to print at the least: fewer take less time
+// than starting it.
+constexpr std::size_t kNumbersPerPiece = 4096;
+
+// Every row as append_rows writes them, in consecutive pieces printed at
+// once on up to the evaluation's number of threads; the pieces, in order,
+// are the text.
+std::vector<std::string> row_pieces(const Evaluation &e, const Value *inputs) {
+  const auto rows = static_cast<std::size_t>(e.outputs.rows());
+  const std::size_t columns = static_cast<std::size_t>(e.outputs.cols()) +
+                              (inputs ? static_cast<std::size_t>(inputs->cols()) : 0) +
+                              (e.firing ? static_cast<std::size_t>(e.firing->cols()) : 0);
+  const std::size_t npieces = std::clamp<std::size_t>(
+      rows * std::max<std::size_t>(columns, 1) / kNumbersPerPiece, 1,
+      static_cast<std::size_t>(fls::fast::thread_setting()));
+  std::vector<std::string> pieces(npieces);
+  run_on_threads(static_cast<std::int64_t>(npieces), [&](std::int64_t k) {
+    const auto p = static_cast<std::size_t>(k);
+    append_rows(pieces[p], e, inputs, p * rows / npieces, (p + 1) * rows / npieces);
+  });
+  return pieces;
 }
 
 // A name as one CSV field: quoted, its quotes doubled, when it holds a
@@ -126,7 +187,7 @@ Output eval_grid(Context &ctx, const Value &system, const SystemView &view,
   const Evaluation e = evaluate(ctx, samples, system, static_cast<int>(view.outputs.size()), set);
   Output out;
   if (set.header) out.text = header_line(view, true, e);
-  append_rows(out.text, e, &samples);
+  for (const std::string &piece : row_pieces(e, &samples)) out.text += piece;
   return out;
 }
 
@@ -146,14 +207,16 @@ void eval_stream(Context &ctx, std::istream &in, const std::string &source, cons
   std::string text = set.header ? header_line(view, false, none) : "";
 
   SampleStream stream(in, source);
+  stream.parse_in_parallel(fls::fast::thread_setting(), run_on_threads);
   SampleChunk chunk;
   bool rows_written = false;
   try {
     while (stream.read(chunk_rows, chunk) > 0) {
       const Evaluation e =
           evaluate(ctx, chunk.matrix(), encoded, static_cast<int>(view.outputs.size()), set);
-      append_rows(text, e, nullptr);
+      const std::vector<std::string> pieces = row_pieces(e, nullptr);
       sink.write(text);
+      for (const std::string &piece : pieces) sink.write(piece);
       sink.flush();
       rows_written = true;
       text.clear();

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "cli.h"
+#include "idle_blas_threads.h"
 #include "ovrin.h"
 
 int main(int argc, char **argv) {
+  ovrin::cli::stop_idle_blas_threads();
   std::ios::sync_with_stdio(false);
   // A file size limit then fails the write (EFBIG) instead of killing the
   // process, so that the command removes its temporary file and says why.

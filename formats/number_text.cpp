@@ -4,18 +4,27 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 namespace ovrin::formats {
 
+char *write_real(char *out, double v) {
+  auto text = [out](std::string_view t) {
+    std::memcpy(out, t.data(), t.size());
+    return out + t.size();
+  };
+  if (std::isnan(v)) return text("nan");
+  if (std::isinf(v)) return text(v > 0 ? "inf" : "-inf");
+  const auto [end, ec] = std::to_chars(out, out + kRealTextBytes, v);
+  if (ec != std::errc()) return text("nan");  // cannot happen: the room holds any double
+  return end;
+}
+
 std::string format_real(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  std::array<char, 32> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
-  if (ec != std::errc()) return "nan";  // cannot happen: 32 characters hold any double
-  return std::string(buffer.data(), end);
+  std::array<char, kRealTextBytes> buffer{};
+  return std::string(buffer.data(), write_real(buffer.data(), v));
 }
 
 std::optional<double> parse_real(std::string_view text) {

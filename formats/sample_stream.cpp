@@ -1,6 +1,7 @@
 #include "formats/sample_stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -69,26 +70,97 @@ host::Value SampleChunk::matrix() const {
 SampleStream::SampleStream(std::istream &in, std::string source)
     : in_(in), source_(std::move(source)), line_limit_(sample_line_bytes()) {}
 
-SampleStream::LineEnd SampleStream::next_line() {
-  line_.clear();
+namespace {
+
+// The most read from the stream at once: a file is read in blocks of this
+// size, not a line at a time, and not all at once either.
+constexpr std::streamsize kReadBlock = std::streamsize{1} << 20;
+
+// Lines are parsed in batches of at most this much text (a chunk's lines
+// are not all held at once) and in pieces of at least this many lines (a
+// thread costs more to start than a few lines take to parse).
+constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
+constexpr std::int64_t kLinesPerPiece = 2048;
+// Room is made for every line of a batch to be a sample before any is
+// parsed: at most this many values (lines of many columns come fewer to a
+// batch, and short bad lines after a wide first line make no large room).
+constexpr std::int64_t kBatchValues = std::int64_t{1} << 20;
+
+}  // namespace
+
+bool SampleStream::read_more() {
+  if (exhausted_) return false;
   std::streambuf *buffer = in_.rdbuf();
   try {
-    for (;;) {
+    // What the stream holds without waiting; with nothing there, one byte,
+    // which waits for the source and refills the stream's own buffer.
+    std::streamsize ready = buffer->in_avail();
+    if (ready <= 0) {
       const int c = buffer->sbumpc();
       if (c == std::char_traits<char>::eof()) {
         in_.setstate(std::ios::eofbit);
-        return line_.empty() ? LineEnd::None : LineEnd::Line;
+        exhausted_ = true;
+        return false;
       }
-      if (c == '\n') return LineEnd::Line;
-      // Checked before the byte is kept: a file of no line break (a
-      // device such as /dev/zero) is refused at the limit.
-      if (static_cast<std::int64_t>(line_.size()) >= line_limit_) return LineEnd::TooLong;
-      line_ += static_cast<char>(c);
+      text_ += static_cast<char>(c);
+      ready = buffer->in_avail();
     }
+    if (ready > 0) {
+      // Room for a batch and a block at once, not grown by copies (pages
+      // never written are never touched).
+      const std::size_t room = kBatchBytes + static_cast<std::size_t>(kReadBlock);
+      if (text_.capacity() < room) text_.reserve(room);
+      const std::size_t old = text_.size();
+      text_.resize(old + static_cast<std::size_t>(std::min(ready, kReadBlock)));
+      const std::streamsize got =
+          buffer->sgetn(text_.data() + old, static_cast<std::streamsize>(text_.size() - old));
+      text_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+    }
+    return true;
   } catch (const std::ios_base::failure &) {
     in_.setstate(std::ios::badbit);  // a folder, a read error of the device
-    return LineEnd::None;
+    exhausted_ = true;
+    return false;
   }
+}
+
+SampleStream::LineEnd SampleStream::next_line(std::string_view &line) {
+  std::size_t searched = 0;  // bytes after taken_ known to hold no line break
+  for (;;) {
+    const std::size_t held = text_.size() - taken_;
+    const char *start = text_.data() + taken_;
+    const void *end = std::memchr(start + searched, '\n', held - searched);
+    const std::size_t length =
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - start) : held;
+    // Refused once a line passes the limit, whether or not its end is in:
+    // a source of no line break (a device such as /dev/zero) stops there.
+    if (static_cast<std::int64_t>(length) > line_limit_) return LineEnd::TooLong;
+    if (end != nullptr) {
+      line = std::string_view(start, length);
+      taken_ += length + 1;
+      return LineEnd::Line;
+    }
+    searched = held;
+    // The bytes taken are dropped before more are read, so that the text
+    // held is never more than a batch, a line and a block; a batch's lines
+    // are kept until they are parsed.
+    if (batch_.empty()) {
+      text_.erase(0, taken_);
+      taken_ = 0;
+    }
+    if (!read_more()) {
+      // The last line, with no line break after it.
+      if (taken_ == text_.size()) return LineEnd::None;
+      line = std::string_view(text_).substr(taken_);
+      taken_ = text_.size();
+      return LineEnd::Line;
+    }
+  }
+}
+
+void SampleStream::parse_in_parallel(int threads, TaskRunner runner) {
+  threads_ = std::max(threads, 1);
+  runner_ = std::move(runner);
 }
 
 std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
@@ -97,17 +169,51 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
   chunk.rows = 0;
   chunk.cols = columns_;
   chunk.row_major.clear();
-  while (chunk.rows < max_rows) {
-    const LineEnd end = next_line();
-    if (end == LineEnd::None) break;
-    ++line_number_;
-    if (end == LineEnd::TooLong) {
-      pending_ = line_error(source_, line_number_,
-                            "line longer than " + std::to_string(line_limit_) +
-                                " bytes (the limit; " + kSampleLineBytesVariable + " raises it)");
-      break;
+  bool more = true;
+  while (more && chunk.rows < max_rows && !pending_) {
+    // The lines that may hold a sample, gathered, then parsed together; at
+    // most the rows still wanted, so that no line past the chunk is read.
+    std::optional<FormatError> stop;  // what ends the input after the batch
+    batch_.clear();
+    text_.erase(0, taken_);
+    taken_ = 0;
+    auto room_for_more = [&] {
+      const auto lines = static_cast<std::int64_t>(batch_.size());
+      return lines < max_rows - chunk.rows &&
+             (lines == 0 ||
+              (text_.size() < kBatchBytes && lines < kBatchValues / std::max<std::int64_t>(columns_, 1)));
+    };
+    while (room_for_more()) {
+      std::string_view raw;
+      const LineEnd end = next_line(raw);
+      if (end == LineEnd::None) {
+        more = false;
+        break;
+      }
+      ++line_number_;
+      if (end == LineEnd::TooLong) {
+        stop = line_error(source_, line_number_,
+                          "line longer than " + std::to_string(line_limit_) +
+                              " bytes (the limit; " + kSampleLineBytesVariable + " raises it)");
+        more = false;
+        break;
+      }
+      const std::string_view line = trim(raw);
+      if (line.empty() || line.front() == '#') continue;
+      if (!seen_content_) {
+        // The first line decides the columns, or is a line of names: read
+        // alone, before any other.
+        if (!take_first_line(line, chunk)) {
+          more = false;
+          break;
+        }
+        continue;
+      }
+      batch_.push_back({static_cast<std::size_t>(line.data() - text_.data()), line.size(),
+                        line_number_});
     }
-    if (!take_line(line_, chunk)) break;
+    parse_batch(chunk);
+    if (!pending_ && stop) pending_ = std::move(stop);
   }
   if (in_.bad() && !pending_) pending_ = FormatError(source_, 0, "", "cannot be read");
   // An error with no sample before it in the chunk is thrown now, so that 0
@@ -116,47 +222,103 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
   return chunk.rows;
 }
 
-bool SampleStream::take_line(std::string_view raw, SampleChunk &chunk) {
-  const std::string_view line = trim(raw);
-  if (line.empty() || line.front() == '#') return true;
-  split_fields(line, fields_);
-  const auto count = static_cast<std::int64_t>(fields_.size());
-  const bool first = !seen_content_;
-  seen_content_ = true;
-  if (first) {
-    bool header = true;
-    for (auto f : fields_) header = header && is_name(f);
-    if (header) {
-      columns_ = count;
-      return true;
-    }
-  }
+bool SampleStream::parse_values(std::string_view line, std::int64_t columns, double *values,
+                                Piece &piece) const {
+  split_fields(line, piece.fields);
+  const auto count = static_cast<std::int64_t>(piece.fields.size());
   if (count > std::numeric_limits<int>::max()) {
-    pending_ = line_error(source_, line_number_, "too many samples for a host matrix");
+    piece.error = "too many samples for a host matrix";
     return false;
   }
-  if (columns_ == 0) columns_ = count;
-  chunk.cols = columns_;
-  if (count != columns_) {
-    pending_ = line_error(source_, line_number_,
-                          std::to_string(count) + " values where earlier lines have " +
-                              std::to_string(columns_));
+  if (count != columns) {
+    piece.error = std::to_string(count) + " values where earlier lines have " +
+                  std::to_string(columns);
     return false;
   }
-  const std::size_t start = chunk.row_major.size();
-  for (std::size_t j = 0; j < fields_.size(); ++j) {
-    const auto v = parse_real(fields_[j]);
+  for (std::size_t j = 0; j < piece.fields.size(); ++j) {
+    const auto v = parse_real(piece.fields[j]);
     if (!v) {
-      chunk.row_major.resize(start);
-      pending_ = line_error(source_, line_number_,
-                            "value " + std::to_string(j + 1) + " is not a number: \"" +
-                                printable(fields_[j]) + "\"");
+      piece.error = "value " + std::to_string(j + 1) + " is not a number: \"" +
+                    printable(piece.fields[j]) + "\"";
       return false;
     }
-    chunk.row_major.push_back(*v);
+    values[j] = *v;
   }
+  return true;
+}
+
+bool SampleStream::take_first_line(std::string_view line, SampleChunk &chunk) {
+  seen_content_ = true;
+  Piece piece;
+  split_fields(line, piece.fields);
+  const auto count = static_cast<std::int64_t>(piece.fields.size());
+  bool header = true;
+  for (auto f : piece.fields) header = header && is_name(f);
+  if (header) {
+    columns_ = count;
+    return true;
+  }
+  // parse_values refuses more values than a host matrix holds before it
+  // writes any.
+  std::vector<double> values;
+  if (count <= std::numeric_limits<int>::max()) values.resize(static_cast<std::size_t>(count));
+  if (!parse_values(line, count, values.data(), piece)) {
+    pending_ = line_error(source_, line_number_, piece.error);
+    return false;
+  }
+  columns_ = count;
+  chunk.cols = columns_;
+  chunk.row_major.insert(chunk.row_major.end(), values.begin(), values.end());
   ++chunk.rows;
   return true;
+}
+
+void SampleStream::parse_batch(SampleChunk &chunk) {
+  const auto lines = static_cast<std::int64_t>(batch_.size());
+  if (lines == 0) return;
+  // Every line of a batch is a sample of columns_ values, or the bad line
+  // that ends the input: line k's values go to row k of the batch, and the
+  // rows are cut after the first bad line. So pieces of consecutive lines
+  // are parsed at once, each in place, with the same samples and the same
+  // message whatever the number of pieces.
+  const std::size_t base = chunk.row_major.size();
+  const auto width = static_cast<std::size_t>(columns_);
+  chunk.row_major.resize(base + static_cast<std::size_t>(lines) * width);
+  const std::int64_t npieces =
+      runner_ ? std::clamp<std::int64_t>(lines / kLinesPerPiece, 1, threads_) : 1;
+  pieces_.resize(static_cast<std::size_t>(npieces));
+  for (std::int64_t p = 0; p < npieces; ++p) {
+    Piece &piece = pieces_[static_cast<std::size_t>(p)];
+    piece.first = p * lines / npieces;
+    piece.last = (p + 1) * lines / npieces;
+    piece.parsed = 0;
+    piece.error.clear();
+  }
+  double *const rows = chunk.row_major.data() + base;
+  auto parse_piece = [this, rows, width](std::int64_t p) {
+    Piece &piece = pieces_[static_cast<std::size_t>(p)];
+    for (std::int64_t k = piece.first; k < piece.last; ++k, ++piece.parsed) {
+      const BatchLine &b = batch_[static_cast<std::size_t>(k)];
+      if (!parse_values(std::string_view(text_.data() + b.offset, b.length), columns_,
+                        rows + static_cast<std::size_t>(k) * width, piece))
+        return;
+    }
+  };
+  if (npieces == 1)
+    parse_piece(0);
+  else
+    runner_(npieces, parse_piece);
+  chunk.cols = columns_;
+  for (const Piece &piece : pieces_) {
+    chunk.rows += piece.parsed;
+    if (!piece.error.empty()) {
+      pending_ = line_error(source_, batch_[static_cast<std::size_t>(piece.first + piece.parsed)].number,
+                            piece.error);
+      chunk.row_major.resize(static_cast<std::size_t>(chunk.rows) * width);
+      break;
+    }
+  }
+  batch_.clear();
 }
 
 }  // namespace ovrin::formats

@@ -8,6 +8,7 @@
 #define OVRIN_FORMATS_SAMPLE_STREAM_H
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -41,19 +42,59 @@ class SampleStream {
   // next call throws its FormatError, naming the line.
   std::int64_t read(std::int64_t max_rows, SampleChunk &chunk);
 
+  // Runs task(k) for every k from 0 to tasks - 1, at once on threads of
+  // its own, and returns when all have returned (throwing what a task threw).
+  using TaskRunner =
+      std::function<void(std::int64_t tasks, const std::function<void(std::int64_t)> &task)>;
+  // Parses the lines of a chunk in up to `threads` pieces at once through
+  // `runner` (by default, one piece on the calling thread).
+  void parse_in_parallel(int threads, TaskRunner runner);
+
  private:
   enum class LineEnd { Line, TooLong, None };
-  // Reads the next line into line_: None once the input is exhausted.
-  LineEnd next_line();
+  // The next line, without its line break, in `line` (valid until the next
+  // call): None once the input is exhausted.
+  LineEnd next_line(std::string_view &line);
+  // Adds to text_ what the stream holds already, or waits for at least one
+  // more byte; false at the end of the input (or on a read error).
+  bool read_more();
 
-  // Adds the values of one line to `chunk`, or keeps the line's error.
-  bool take_line(std::string_view line, SampleChunk &chunk);
+  // A line to parse: where it is in text_, and its number.
+  struct BatchLine {
+    std::size_t offset;
+    std::size_t length;
+    std::int64_t number;
+  };
+  // Consecutive lines of a batch, parsed on one thread.
+  struct Piece {
+    std::int64_t first = 0, last = 0;  // lines of batch_
+    std::int64_t parsed = 0;           // lines parsed before an error
+    std::string error;                 // what is wrong with the next line
+    std::vector<std::string_view> fields;
+  };
+  // Writes the `columns` values of one line (trimmed, not blank) at
+  // `values`, or says in piece.error what is wrong with the line.
+  bool parse_values(std::string_view line, std::int64_t columns, double *values,
+                    Piece &piece) const;
+  // The first line that is not blank or a comment: names, or the first
+  // sample, which sets the number of columns.
+  bool take_first_line(std::string_view line, SampleChunk &chunk);
+  // Parses batch_ into `chunk`, keeping the first bad line's error.
+  void parse_batch(SampleChunk &chunk);
 
   std::istream &in_;
   std::string source_;
   std::int64_t line_limit_;
-  std::string line_;
-  std::vector<std::string_view> fields_;
+  // Bytes read and not yet taken, from text_[taken_]: the stream is read a
+  // block at a time, never waiting for more than the line being read needs,
+  // so that a chunk's rows go out before a slow source sends the next lines.
+  std::string text_;
+  std::size_t taken_ = 0;
+  bool exhausted_ = false;
+  std::vector<BatchLine> batch_;
+  std::vector<Piece> pieces_;
+  int threads_ = 1;
+  TaskRunner runner_;
   std::int64_t line_number_ = 0;
   std::int64_t columns_ = 0;  // 0 until the first line of values or names
   bool seen_content_ = false;

@@ -113,6 +113,53 @@ TEST(EvalStream, EveryChunkSizeWritesWhatOneCallOnTheWholeInputGives) {
   }
 }
 
+// Sets OVRIN_THREADS for one test.
+class ThreadSetting {
+ public:
+  explicit ThreadSetting(const char *value) { setenv("OVRIN_THREADS", value, 1); }
+  ~ThreadSetting() { unsetenv("OVRIN_THREADS"); }
+  ThreadSetting(const ThreadSetting &) = delete;
+  ThreadSetting &operator=(const ThreadSetting &) = delete;
+};
+
+// Enough samples that their lines are parsed, and their rows printed, in
+// several pieces at once: the rows, and the first bad line's message, are
+// those of one evalfls call and of one thread.
+TEST(EvalStream, PiecesParsedAndPrintedOnSeveralThreadsJoinInOrder) {
+  const auto samples = two_input_samples(9000);
+  const std::string tipper = example("tipper.json");
+  struct Case {
+    std::size_t bad_line;  // 0: none; else the line replaced by "1,x"
+    std::vector<std::string> options;
+    bool firing;
+  };
+  const Case cases[] = {
+      {0, {"--firing"}, true},
+      {0, {"--chunk-rows", "5000"}, false},
+      {100, {}, false},
+      {8500, {"--firing"}, true},
+  };
+  for (const auto &c : cases) {
+    std::string input;
+    for (std::size_t s = 0; s < samples.size(); ++s)
+      input += s + 1 == c.bad_line ? std::string("1,x\n") : csv_of(samples, s, s + 1);
+    const std::size_t good = c.bad_line == 0 ? samples.size() : c.bad_line - 1;
+    const std::string expected = expected_rows(samples, tipper, {}, c.firing, good);
+    std::vector<std::string> args{"eval", tipper, "-"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    for (const char *threads : {"1", "4"}) {
+      const ThreadSetting setting(threads);
+      const CommandResult r = ovrin(args, input);
+      EXPECT_EQ(r.status, c.bad_line == 0 ? 0 : 1) << r.err;
+      EXPECT_TRUE(r.out == expected) << "bad line " << c.bad_line << ", " << threads << " threads";
+      if (c.bad_line != 0) {
+        EXPECT_EQ(r.err, "ovrin eval: standard input:" + std::to_string(c.bad_line) +
+                             ": value 2 is not a number: \"x\"\n");
+      }
+    }
+  }
+}
+
 // Serves its text one line per read and notes, for every line, how many
 // rows the command had written when the line was first asked for.
 class LineByLine : public std::streambuf {

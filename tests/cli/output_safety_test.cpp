@@ -1,7 +1,8 @@
 // What the command does to the files and streams around it, run as a
 // process: a write that fails leaves the old file as it was, standard
 // output that cannot be written is an error, and the samples are never
-// the file the rows go to, whatever name or redirection reaches it.
+// the file the rows go to, whatever name or redirection reaches it. The
+// process loads LAPACK only when a learning command calls it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "cli_testing.h"
+#include "formats/number_text.h"
 
 namespace ovrin::cli::testing {
 namespace {
@@ -141,6 +144,34 @@ TEST(OutputSafety, TheSamplesAreNeverTheFileTheRowsGoTo) {
   // Reading and writing a terminal or /dev/null at once loses nothing.
   Folder folder("devices");
   EXPECT_EQ(shell(folder.path, "OVRIN eval " + tipper + " - -o /dev/null < /dev/null").status, 0);
+}
+
+// The program is linked without LAPACK and loads it on the first call;
+// the tests' own command, linked with it, writes the same files.
+TEST(OutputSafety, LearningCommandsLoadLapackWhenTheyCallIt) {
+  std::string data;
+  for (int i = 0; i <= 8; ++i)
+    for (int j = 0; j <= 8; ++j)
+      data += formats::format_real(i / 4.0) + "," + formats::format_real(j / 4.0) + "," +
+              formats::format_real(std::sin(i / 2.0) + j * j / 32.0) + "\n";
+  Folder process("lapack_process"), in_process("lapack_in_process");
+  for (const Folder *f : {&process, &in_process}) std::ofstream(f->path + "/data.csv") << data;
+  const ProcessResult r = shell(
+      process.path,
+      "OVRIN fcm data.csv --clusters 3 --gustafson-kessel -o gk.txt && "  // dpotrf_
+      "OVRIN genfis data.csv -o initial.json --mfs 2 && "
+      "OVRIN train initial.json data.csv --epochs 2 -o trained.json >/dev/null");  // dgelsd_
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string at = in_process.path + "/";
+  ASSERT_EQ(ovrin({"fcm", at + "data.csv", "--clusters", "3", "--gustafson-kessel", "-o",
+                   at + "gk.txt"}).status, 0);
+  ASSERT_EQ(ovrin({"genfis", at + "data.csv", "-o", at + "initial.json", "--mfs", "2"}).status, 0);
+  ASSERT_EQ(ovrin({"train", at + "initial.json", at + "data.csv", "--epochs", "2", "-o",
+                   at + "trained.json"}).status, 0);
+  for (const char *name : {"gk.txt", "trained.json"}) {
+    EXPECT_FALSE(read_file(at + name).empty()) << name;
+    EXPECT_EQ(read_file(process.path + "/" + name), read_file(at + name)) << name;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
+#include <string>
 
 #include "formats/format_error.h"
 #include "formats/number_text.h"
@@ -85,6 +88,58 @@ TEST(Samples, ReadsAStream) {
   std::istringstream in("0.5 1\n");
   const SampleMatrix m = read_samples(in, "standard input");
   EXPECT_EQ(m.column_major, (std::vector<double>{0.5, 1}));
+}
+
+// Hands out its text a few bytes per read, as a pipe may: lines then arrive
+// cut anywhere, and the reader must join their pieces.
+class FewBytesAtATime : public std::streambuf {
+ public:
+  FewBytesAtATime(std::string text, std::size_t bytes) : text_(std::move(text)), bytes_(bytes) {}
+
+ protected:
+  int_type underflow() override {
+    if (next_ >= text_.size()) return traits_type::eof();
+    char *first = text_.data() + next_;
+    next_ = std::min(text_.size(), next_ + bytes_);
+    setg(first, first, text_.data() + next_);
+    return traits_type::to_int_type(*first);
+  }
+
+ private:
+  std::string text_;
+  std::size_t bytes_;
+  std::size_t next_ = 0;
+};
+
+TEST(Samples, LinesCutAcrossReadsReadAsWhole) {
+  const std::string texts[] = {
+      "x,y\n0.25,-1e-3\n# c\n\n3,4\n5,6",
+      "1 2\r\n3 4\r\n",
+      "1,2\n3,4\n5,x\n7,8\n",
+      "1,2\n3\n",
+  };
+  for (const std::string &text : texts) {
+    std::string whole_error;
+    SampleMatrix whole;
+    try {
+      whole = parse_samples(text, "in");
+    } catch (const FormatError &e) {
+      whole_error = e.what();
+    }
+    for (const std::size_t bytes : {1, 2, 3, 7}) {
+      FewBytesAtATime source(text, bytes);
+      std::istream in(&source);
+      std::string cut_error;
+      SampleMatrix cut;
+      try {
+        cut = read_samples(in, "in");
+      } catch (const FormatError &e) {
+        cut_error = e.what();
+      }
+      EXPECT_EQ(cut_error, whole_error) << text << " in pieces of " << bytes;
+      EXPECT_EQ(cut.column_major, whole.column_major) << text << " in pieces of " << bytes;
+    }
+  }
 }
 
 TEST(NumberText, WritesTheShortestTextThatReadsBackExactly) {
