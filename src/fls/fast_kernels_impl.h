@@ -22,14 +22,69 @@ void imply_aggregate(double *a, const double *b, std::int64_t n, double f) {
     Vec av, bv, implied;
     std::memcpy(&av, a + k, sizeof av);
     std::memcpy(&bv, b + k, sizeof bv);
-    imply<Imply>(fv, bv, implied);
-    aggregate<Aggregate>(av, implied);
+    imply_without_nan<Imply>(fv, bv, implied);
+    aggregate_without_nan<Aggregate>(av, implied);
     std::memcpy(a + k, &av, sizeof av);
   }
   for (; k < n; ++k) {
     double implied;
-    imply<Imply>(f, b[k], implied);
-    aggregate<Aggregate>(a[k], implied);
+    imply_without_nan<Imply>(f, b[k], implied);
+    aggregate_without_nan<Aggregate>(a[k], implied);
+  }
+}
+
+// Blocks of eight vectors keep as many independent chains of operations in
+// flight, one per vector, while the rules are applied in turn; the eight
+// are named so that they stay in registers.
+template <ImplicationKind Imply, AggregationKind Aggregate>
+void aggregate_rules(double *out, const FiringSet *sets, std::int64_t m, std::int64_t k0,
+                     std::int64_t len) {
+  auto step = [](Vec &a, const Vec &fv, const double *b) {
+    Vec bv, implied;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, implied);
+    aggregate_without_nan<Aggregate>(a, implied);
+  };
+  std::int64_t i = 0;
+  for (; i + 8 * kWidth <= len; i += 8 * kWidth) {
+    Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+    for (std::int64_t j = 0; j < m; ++j) {
+      const Vec fv = {sets[j].f, sets[j].f, sets[j].f, sets[j].f};
+      const double *b = sets[j].grades + k0 + i;
+      step(a0, fv, b);
+      step(a1, fv, b + kWidth);
+      step(a2, fv, b + 2 * kWidth);
+      step(a3, fv, b + 3 * kWidth);
+      step(a4, fv, b + 4 * kWidth);
+      step(a5, fv, b + 5 * kWidth);
+      step(a6, fv, b + 6 * kWidth);
+      step(a7, fv, b + 7 * kWidth);
+    }
+    std::memcpy(out + i, &a0, sizeof a0);
+    std::memcpy(out + i + kWidth, &a1, sizeof a1);
+    std::memcpy(out + i + 2 * kWidth, &a2, sizeof a2);
+    std::memcpy(out + i + 3 * kWidth, &a3, sizeof a3);
+    std::memcpy(out + i + 4 * kWidth, &a4, sizeof a4);
+    std::memcpy(out + i + 5 * kWidth, &a5, sizeof a5);
+    std::memcpy(out + i + 6 * kWidth, &a6, sizeof a6);
+    std::memcpy(out + i + 7 * kWidth, &a7, sizeof a7);
+  }
+  for (; i + kWidth <= len; i += kWidth) {
+    Vec a = {};
+    for (std::int64_t j = 0; j < m; ++j) {
+      const Vec fv = {sets[j].f, sets[j].f, sets[j].f, sets[j].f};
+      step(a, fv, sets[j].grades + k0 + i);
+    }
+    std::memcpy(out + i, &a, sizeof a);
+  }
+  for (; i < len; ++i) {
+    double a = kEmptyAggregate;
+    for (std::int64_t j = 0; j < m; ++j) {
+      double implied;
+      imply_without_nan<Imply>(sets[j].f, sets[j].grades[k0 + i], implied);
+      aggregate_without_nan<Aggregate>(a, implied);
+    }
+    out[i] = a;
   }
 }
 
@@ -58,18 +113,29 @@ void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
   std::memcpy(total + kWidth, &t1, sizeof t1);
 }
 
+template <ImplicationKind Imply, AggregationKind Aggregate>
+void fill_entry(Kernels &t) {
+  t.imply_aggregate[Imply][Aggregate] = imply_aggregate<Imply, Aggregate>;
+  t.aggregate_rules[Imply][Aggregate] = aggregate_rules<Imply, Aggregate>;
+}
+
+template <ImplicationKind Imply>
+void fill_row(Kernels &t) {
+  fill_entry<Imply, kAggregateMaximum>(t);
+  fill_entry<Imply, kAggregateSum>(t);
+  fill_entry<Imply, kAggregateProbOr>(t);
+}
+
 }  // namespace
 
 const Kernels &kernel_table() {
-  static constexpr Kernels table{
-      {{imply_aggregate<kImplyMinimum, kAggregateMaximum>,
-        imply_aggregate<kImplyMinimum, kAggregateSum>,
-        imply_aggregate<kImplyMinimum, kAggregateProbOr>},
-       {imply_aggregate<kImplyProduct, kAggregateMaximum>,
-        imply_aggregate<kImplyProduct, kAggregateSum>,
-        imply_aggregate<kImplyProduct, kAggregateProbOr>}},
-      centroid_sums,
-  };
+  static const Kernels table = [] {
+    Kernels t{};
+    fill_row<kImplyMinimum>(t);
+    fill_row<kImplyProduct>(t);
+    t.centroid_sums = centroid_sums;
+    return t;
+  }();
   return table;
 }
 

@@ -46,9 +46,12 @@ bool unit(double g) { return g >= 0.0 && g <= 1.0; }
 }  // namespace
 
 MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArrays &a) {
+  nrules_ = s.nrules;
   if (!points_per_output_.take(s.nout) || !finite_points_.take(s.nout) ||
-      !first_set_.take(s.nout + 1) || !concluding_.take(s.nrules))
+      !first_set_.take(s.nout + 1) || !concluding_.take(s.nrules) ||
+      !set_of_rule_.take(checked_count({s.nout, s.nrules})))
     return Outcome::NoMemory;
+  std::fill_n(set_of_rule_.data(), set_of_rule_.size(), -1);
   max_points_ = 0;
   for (std::int64_t o = 0; o < s.nout; ++o) {
     points_per_output_.data()[o] = std::max<std::int64_t>(a.resolution[o], 0);
@@ -117,6 +120,7 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
         unit_sets_ = unit_sets_ && std::all_of(grades, grades + n, unit);
         done.data()[g] = 1;
       }
+      if (lo.data()[g] < hi.data()[g]) set_of_rule_.data()[o * s.nrules + r] = count;
       sets_.data()[count++] = {grades, lo.data()[g], hi.data()[g], r};
     }
   }
@@ -136,14 +140,27 @@ std::int64_t mamdani_scratch_size(const EncodedSystem &s, std::int64_t max_point
   const std::int64_t lanes = checked_count({kLanes, max_points});
   const std::int64_t work = checked_count({3, std::max<std::int64_t>(max_points, 1)});
   if (lanes < 0 || work < 0) return -1;
-  const std::int64_t size = lanes + work + 2 * s.nin + s.nrules + 1 + s.nout;
+  const std::int64_t size = lanes + kLanes * kChunk + work + 2 * s.nin + s.nrules + 1 + s.nout;
   return size > kMaxBufferElements ? -1 : size;
 }
 
-void carve_mamdani_scratch(const EncodedSystem &s, std::int64_t max_points, double *room,
+std::int64_t mamdani_list_size(const MamdaniPlan &plan, std::int64_t rows) {
+  const auto rules = static_cast<std::int64_t>(plan.concluding_rules().size());
+  return checked_count({rows, rules + 1});
+}
+
+std::int64_t mamdani_firing_set_count(const MamdaniPlan &plan) {
+  return checked_count({2 * kLanes, static_cast<std::int64_t>(plan.concluding_rules().size())});
+}
+
+void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, std::int64_t rows,
+                           double *room, std::int32_t *lists, FiringSet *firing_sets,
                            MamdaniScratch &scratch) {
+  const std::int64_t max_points = plan.max_points();
   scratch.lanes = room;
   room += kLanes * max_points;
+  scratch.tiles = room;
+  room += kLanes * kChunk;
   scratch.row_mamdani_work = room;
   room += 3 * std::max<std::int64_t>(max_points, 1);
   scratch.row_samples = room;
@@ -156,6 +173,10 @@ void carve_mamdani_scratch(const EncodedSystem &s, std::int64_t max_points, doub
   room += 1;
   scratch.row_outputs = room;
   std::fill_n(scratch.lanes, kLanes * max_points, kEmptyAggregate);
+  std::fill_n(scratch.tiles, kLanes * kChunk, kEmptyAggregate);
+  scratch.firing_sets = firing_sets;
+  scratch.fired_count = lists;
+  scratch.fired = lists + rows;
 }
 
 bool plain_row(const EncodedSystem &s, const EngineArrays &a, std::int64_t max_points,
@@ -179,18 +200,76 @@ bool plain_row(const EncodedSystem &s, const EngineArrays &a, std::int64_t max_p
 
 namespace {
 
+// Lists, for each row of a block, the rules that fire on it, and marks the
+// rows that are not clean (a strength outside [0, 1], NaN included, or a
+// set outside it). Column by column: a column of zeros, the common case
+// when many rules fire rarely, costs one vector pass.
+void list_fired_rules(const MamdaniPlan &plan, std::int64_t count,
+                      const BlockStrengths &strengths, MamdaniScratch &scratch) {
+  const std::span<const std::int64_t> rules = plan.concluding_rules();
+  const auto width = static_cast<std::int64_t>(rules.size());
+  std::int32_t *fired_count = scratch.fired_count;
+  std::fill_n(fired_count, count, plan.unit_sets() ? 0 : -1);
+  if (!plan.unit_sets()) return;
+  for (const std::int64_t r : rules) {
+    const double *f = strengths.rule(r);
+    bool silent = true;
+    for (std::int64_t k = 0; k < count; ++k) silent &= f[k] == 0.0;
+    if (silent) continue;
+    for (std::int64_t k = 0; k < count; ++k) {
+      const double v = f[k];
+      if (v == 0.0) continue;
+      if (!unit(v)) fired_count[k] = -1;
+      if (fired_count[k] < 0) continue;
+      scratch.fired[k * width + fired_count[k]++] = static_cast<std::int32_t>(r);
+    }
+  }
+}
+
+// A lane's firing sets that meet the chunk [c0, c1), in rule order, for
+// chunks that move up the points. The list is rebuilt only when a stretch
+// starts or ends in the new chunk.
+struct ActiveSets {
+  const FiringSet *all = nullptr;
+  std::int64_t count = 0;
+  FiringSet *sets = nullptr;
+  std::int64_t m = 0;
+  std::int64_t next_start = -1;  // the first lo at or past the chunk: a set starts
+  std::int64_t next_end = -1;    // the first hi of the sets in the list: one ends
+
+  void move_to(std::int64_t c0, std::int64_t c1) {
+    if (next_start >= 0 && c1 <= next_start && c0 < next_end) return;
+    m = 0;
+    next_start = next_end = INT64_MAX;
+    for (std::int64_t j = 0; j < count; ++j) {
+      const FiringSet &set = all[j];
+      if (set.lo >= c1) {
+        next_start = std::min(next_start, set.lo);
+      } else if (set.hi > c0) {
+        sets[m++] = set;
+        next_end = std::min(next_end, set.hi);
+      }
+    }
+  }
+};
+
 // The clean samples of a block, evaluated kLanes at a time.
 class LaneGroup {
  public:
   LaneGroup(const EncodedSystem &s, const EngineArrays &a, const MamdaniPlan &plan,
             const Kernels &kernels, std::int64_t first, const BlockStrengths &strengths,
             MamdaniScratch &scratch, KeyedFailure &failure, EarliestFailure &earliest)
-      : s_(s), a_(a), plan_(plan), first_(first), strengths_(strengths), failure_(failure),
-        earliest_(earliest) {
+      : s_(s), a_(a), plan_(plan), first_(first), strengths_(strengths), scratch_(scratch),
+        failure_(failure), earliest_(earliest) {
     imply_aggregate_ =
         imply_aggregate_for(kernels, s.fls_codes[kImplication], s.fls_codes[kAggregation]);
+    aggregate_rules_ =
+        aggregate_rules_for(kernels, s.fls_codes[kImplication], s.fls_codes[kAggregation]);
     centroid_sums_ = kernels.centroid_sums;
-    for (int l = 0; l < kLanes; ++l) lane_[l] = scratch.lanes + l * plan.max_points();
+    for (int l = 0; l < kLanes; ++l) {
+      lane_[l] = scratch.lanes + l * plan.max_points();
+      tile_[l] = scratch.tiles + l * kChunk;
+    }
   }
 
   bool full() const { return size_ == kLanes; }
@@ -203,51 +282,94 @@ class LaneGroup {
   }
 
  private:
+  // Lane l's firing rules with a set on output o, in rule order.
+  template <class Visit>
+  void for_each_set(int l, std::int64_t o, Visit visit) const {
+    const std::int64_t k = sample_[l] - first_;
+    const auto width = static_cast<std::int64_t>(plan_.concluding_rules().size());
+    const std::int32_t *fired = scratch_.fired + k * width;
+    for (std::int32_t j = 0; j < scratch_.fired_count[k]; ++j)
+      if (const ConsequentSet *set = plan_.set_of(o, fired[j]))
+        visit(*set, strengths_.at(fired[j], k));
+  }
+
   void evaluate_output(std::int64_t o) {
     const std::int64_t n = plan_.points(o);
-    const double *z = plan_.z(o);
-    std::int64_t lo[kLanes], hi[kLanes];
-    for (int l = 0; l < size_; ++l) {
-      lo[l] = n;
-      hi[l] = 0;
-      for (const ConsequentSet &set : plan_.sets(o)) {
-        const double f = strengths_.at(set.rule, sample_[l] - first_);
-        if (f == 0.0 || set.lo >= set.hi) continue;
-        imply_aggregate_(lane_[l] + set.lo, set.grades + set.lo, set.hi - set.lo, f);
-        lo[l] = std::min(lo[l], set.lo);
-        hi[l] = std::max(hi[l], set.hi);
-      }
-    }
-
     const int method = s_.fls_codes[kDefuzzification];
-    if (method == static_cast<int>(defuzz::Method::Centroid) && n >= 1 && plan_.finite_points(o)) {
-      std::int64_t from = n, to = 0;
-      for (int l = 0; l < size_; ++l) {
-        from = std::min(from, lo[l]);
-        to = std::max(to, hi[l]);
-      }
-      double weighted[kLanes] = {}, total[kLanes] = {};
-      if (from < to) centroid_sums_(z, lane_, from, to, weighted, total);
-      for (int l = 0; l < size_; ++l) {
-        double &out = a_.outputs[o * a_.nsamples + sample_[l]];
-        if (total[l] != 0.0) {
-          out = weighted[l] / total[l];
-        } else {
-          // The plain routine raises the zero-area message itself.
-          defuzzify_plainly(o, l, [&](double &result) {
-            return defuzz::defuzzify(defuzz::Method::Centroid, z, n, lane_[l], result, failure_);
-          });
-        }
-      }
-    } else {
-      for (int l = 0; l < size_; ++l)
-        defuzzify_plainly(o, l, [&](double &result) {
-          return defuzz::defuzzify_by_code(method, z, n, lane_[l], result, failure_);
-        });
+    if (method == static_cast<int>(defuzz::Method::Centroid) && n >= 1 && plan_.finite_points(o))
+      centroid_by_chunks(o);
+    else
+      defuzzify_whole_sets(o, method);
+  }
+
+  // The centroid, the sets built chunk by chunk.
+  void centroid_by_chunks(std::int64_t o) {
+    const std::int64_t n = plan_.points(o);
+    const double *z = plan_.z(o);
+    const bool merge = aggregation_kind(s_.fls_codes[kAggregation]) == kAggregateMaximum;
+    const auto width = static_cast<std::int64_t>(plan_.concluding_rules().size());
+    std::int64_t from = n, to = 0;
+    std::int64_t count[kLanes];
+    for (int l = 0; l < size_; ++l) {
+      FiringSet *mine = scratch_.firing_sets + l * width;
+      count[l] = 0;
+      for_each_set(l, o, [&](const ConsequentSet &set, double f) {
+        from = std::min(from, set.lo);
+        to = std::max(to, set.hi);
+        if (merge)
+          for (std::int64_t j = 0; j < count[l]; ++j)
+            if (mine[j].grades == set.grades) {
+              mine[j].f = f > mine[j].f ? f : mine[j].f;
+              return;
+            }
+        mine[count[l]++] = {set.grades, f, set.lo, set.hi};
+      });
     }
 
+    double weighted[kLanes] = {}, total[kLanes] = {};
+    ActiveSets active[kLanes];
     for (int l = 0; l < size_; ++l)
-      if (lo[l] < hi[l]) std::fill(lane_[l] + lo[l], lane_[l] + hi[l], kEmptyAggregate);
+      active[l] = {scratch_.firing_sets + l * width, count[l],
+                   scratch_.firing_sets + (kLanes + l) * width};
+    for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
+      const std::int64_t c1 = std::min(c0 + kChunk, to), len = c1 - c0;
+      for (int l = 0; l < size_; ++l) {
+        active[l].move_to(c0, c1);
+        aggregate_rules_(tile_[l], active[l].sets, active[l].m, c0, len);
+      }
+      // Lanes without a sample add +0 to sums that are not read.
+      for (int l = size_; l < kLanes; ++l) std::fill_n(tile_[l], len, kEmptyAggregate);
+      centroid_sums_(z + c0, tile_, 0, len, weighted, total);
+    }
+    for (int l = 0; l < size_; ++l) {
+      if (total[l] != 0.0) {
+        a_.outputs[o * a_.nsamples + sample_[l]] = weighted[l] / total[l];
+      } else {
+        // The set is +0 at every point, as lane l's whole set is: the plain
+        // routine raises the zero-area message itself.
+        defuzzify_plainly(o, l, [&](double &result) {
+          return defuzz::defuzzify(defuzz::Method::Centroid, z, n, lane_[l], result, failure_);
+        });
+      }
+    }
+  }
+
+  // Any other method: each lane's whole set, cleared after use.
+  void defuzzify_whole_sets(std::int64_t o, int method) {
+    const std::int64_t n = plan_.points(o);
+    const double *z = plan_.z(o);
+    for (int l = 0; l < size_; ++l) {
+      std::int64_t lo = n, hi = 0;
+      for_each_set(l, o, [&](const ConsequentSet &set, double f) {
+        imply_aggregate_(lane_[l] + set.lo, set.grades + set.lo, set.hi - set.lo, f);
+        lo = std::min(lo, set.lo);
+        hi = std::max(hi, set.hi);
+      });
+      defuzzify_plainly(o, l, [&](double &result) {
+        return defuzz::defuzzify_by_code(method, z, n, lane_[l], result, failure_);
+      });
+      if (lo < hi) std::fill(lane_[l] + lo, lane_[l] + hi, kEmptyAggregate);
+    }
   }
 
   template <class Defuzzify>
@@ -262,11 +384,14 @@ class LaneGroup {
   const MamdaniPlan &plan_;
   std::int64_t first_;
   const BlockStrengths &strengths_;
+  const MamdaniScratch &scratch_;
   KeyedFailure &failure_;
   EarliestFailure &earliest_;
   ImplyAggregate imply_aggregate_;
+  AggregateRules aggregate_rules_;
   CentroidSums centroid_sums_;
   double *lane_[kLanes];
+  double *tile_[kLanes];
   std::int64_t sample_[kLanes];
   int size_ = 0;
 };
@@ -277,14 +402,11 @@ void mamdani_block(const EncodedSystem &s, const EngineArrays &a, const MamdaniP
                    const Kernels &kernels, std::int64_t first, std::int64_t count,
                    const BlockStrengths &strengths, MamdaniScratch &scratch,
                    KeyedFailure &failure, EarliestFailure &earliest) {
+  list_fired_rules(plan, count, strengths, scratch);
   LaneGroup group(s, a, plan, kernels, first, strengths, scratch, failure, earliest);
-  const std::span<const std::int64_t> rules = plan.concluding_rules();
   for (std::int64_t row = first; row < first + count; ++row) {
     if (mamdani_key(s, row, 0) >= earliest.get()) break;
-    bool clean = plan.unit_sets();
-    for (std::size_t k = 0; clean && k < rules.size(); ++k)
-      clean = unit(strengths.at(rules[k], row - first));
-    if (clean) {
+    if (scratch.fired_count[row - first] >= 0) {
       group.add(row);
       if (group.full()) group.evaluate();
       continue;
