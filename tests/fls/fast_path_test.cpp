@@ -37,19 +37,29 @@ Outcome fast(const Case &c, int threads, bool baseline, bool keep_strengths = tr
 }
 
 TEST(FastPath, RandomSystemsGiveThePlainEnginesBitsAndMessages) {
-  Generator generate(20240611);
+  // The usual mix, then outputs of a thousand points and more (many chunks
+  // of the centroid, stretches that start and end inside them) and far-out
+  // magnitudes.
+  struct {
+    std::uint64_t seed;
+    Variety variety;
+    int systems;
+  } const mixes[] = {{20240611, {}, 1000}, {20261225, {0.5, 0.1, 0.0}, 150}};
   int failures = 0, successes = 0;
-  for (int k = 0; k < 1000; ++k) {
-    const Case c = generate.system();
-    const Outcome expected = plain(c);
-    (expected.ok ? successes : failures) += 1;
-    ASSERT_LE(expected.messages.size(), expected.ok ? 0u : 1u);
-    for (int threads : {1, 2, 7}) {
-      const bool baseline = (k + threads) % 2 == 0;
-      const bool keep = threads != 2 || k % 3 != 0;
-      ASSERT_TRUE(agree(expected, fast(c, threads, baseline, keep)))
-          << "system " << k << ", " << threads << " threads"
-          << (baseline ? ", baseline kernels" : "") << (keep ? "" : ", strengths not kept");
+  for (const auto &mix : mixes) {
+    Generator generate(mix.seed, mix.variety);
+    for (int k = 0; k < mix.systems; ++k) {
+      const Case c = generate.system();
+      const Outcome expected = plain(c);
+      (expected.ok ? successes : failures) += 1;
+      ASSERT_LE(expected.messages.size(), expected.ok ? 0u : 1u);
+      for (int threads : {1, 2, 7}) {
+        const bool baseline = (k + threads) % 2 == 0;
+        const bool keep = threads != 2 || k % 3 != 0;
+        ASSERT_TRUE(agree(expected, fast(c, threads, baseline, keep)))
+            << "seed " << mix.seed << ", system " << k << ", " << threads << " threads"
+            << (baseline ? ", baseline kernels" : "") << (keep ? "" : ", strengths not kept");
+      }
     }
   }
   // Both kinds of outcome must be well represented for the comparison to mean much.
