@@ -17,7 +17,7 @@
 namespace ovrin::fls::fast {
 
 // Samples whose sets are defuzzified side by side.
-inline constexpr int kLanes = 8;
+inline constexpr int kLanes = 16;
 
 // a(k) := aggregate(a(k), imply(f, b(k))) for k from 0 to n - 1, with the
 // rules of fls/inference_rules.h.

@@ -88,29 +88,47 @@ void aggregate_rules(double *out, const FiringSet *sets, std::int64_t m, std::in
   }
 }
 
+// Four vectors of sums for each of the two totals: as many independent
+// chains of additions, named so that they stay in registers.
 void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
                    std::int64_t hi, double *weighted, double *total) {
-  static_assert(kLanes == 2 * kWidth);
-  Vec w0, w1, t0, t1;
+  static_assert(kLanes == 4 * kWidth);
+  Vec w0, w1, w2, w3, t0, t1, t2, t3;
   std::memcpy(&w0, weighted, sizeof w0);
   std::memcpy(&w1, weighted + kWidth, sizeof w1);
+  std::memcpy(&w2, weighted + 2 * kWidth, sizeof w2);
+  std::memcpy(&w3, weighted + 3 * kWidth, sizeof w3);
   std::memcpy(&t0, total, sizeof t0);
   std::memcpy(&t1, total + kWidth, sizeof t1);
-  const double *a0 = lanes[0], *a1 = lanes[1], *a2 = lanes[2], *a3 = lanes[3];
-  const double *a4 = lanes[4], *a5 = lanes[5], *a6 = lanes[6], *a7 = lanes[7];
+  std::memcpy(&t2, total + 2 * kWidth, sizeof t2);
+  std::memcpy(&t3, total + 3 * kWidth, sizeof t3);
+  auto column = [&](int first, std::int64_t k, Vec &x) {
+    x = Vec{lanes[first][k], lanes[first + 1][k], lanes[first + 2][k], lanes[first + 3][k]};
+  };
   for (std::int64_t k = lo; k < hi; ++k) {
     const Vec zk = {z[k], z[k], z[k], z[k]};
-    const Vec x0 = {a0[k], a1[k], a2[k], a3[k]};
-    const Vec x1 = {a4[k], a5[k], a6[k], a7[k]};
+    Vec x0, x1, x2, x3;
+    column(0, k, x0);
+    column(4, k, x1);
+    column(8, k, x2);
+    column(12, k, x3);
     w0 = w0 + zk * x0;
     t0 = t0 + x0;
     w1 = w1 + zk * x1;
     t1 = t1 + x1;
+    w2 = w2 + zk * x2;
+    t2 = t2 + x2;
+    w3 = w3 + zk * x3;
+    t3 = t3 + x3;
   }
   std::memcpy(weighted, &w0, sizeof w0);
   std::memcpy(weighted + kWidth, &w1, sizeof w1);
+  std::memcpy(weighted + 2 * kWidth, &w2, sizeof w2);
+  std::memcpy(weighted + 3 * kWidth, &w3, sizeof w3);
   std::memcpy(total, &t0, sizeof t0);
   std::memcpy(total + kWidth, &t1, sizeof t1);
+  std::memcpy(total + 2 * kWidth, &t2, sizeof t2);
+  std::memcpy(total + 3 * kWidth, &t3, sizeof t3);
 }
 
 template <ImplicationKind Imply, AggregationKind Aggregate>

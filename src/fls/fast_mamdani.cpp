@@ -137,10 +137,10 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
 }
 
 std::int64_t mamdani_scratch_size(const EncodedSystem &s, std::int64_t max_points) {
-  const std::int64_t lanes = checked_count({kLanes, max_points});
   const std::int64_t work = checked_count({3, std::max<std::int64_t>(max_points, 1)});
-  if (lanes < 0 || work < 0) return -1;
-  const std::int64_t size = lanes + kLanes * kChunk + work + 2 * s.nin + s.nrules + 1 + s.nout;
+  if (max_points < 0 || work < 0) return -1;
+  const std::int64_t size =
+      max_points + kLanes * kChunk + work + 2 * s.nin + s.nrules + 1 + s.nout;
   return size > kMaxBufferElements ? -1 : size;
 }
 
@@ -157,8 +157,8 @@ void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, std:
                            double *room, std::int32_t *lists, FiringSet *firing_sets,
                            MamdaniScratch &scratch) {
   const std::int64_t max_points = plan.max_points();
-  scratch.lanes = room;
-  room += kLanes * max_points;
+  scratch.whole_set = room;
+  room += max_points;
   scratch.tiles = room;
   room += kLanes * kChunk;
   scratch.row_mamdani_work = room;
@@ -172,7 +172,7 @@ void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, std:
   scratch.row_sugeno_work = room;
   room += 1;
   scratch.row_outputs = room;
-  std::fill_n(scratch.lanes, kLanes * max_points, kEmptyAggregate);
+  std::fill_n(scratch.whole_set, max_points, kEmptyAggregate);
   std::fill_n(scratch.tiles, kLanes * kChunk, kEmptyAggregate);
   scratch.firing_sets = firing_sets;
   scratch.fired_count = lists;
@@ -266,10 +266,7 @@ class LaneGroup {
     aggregate_rules_ =
         aggregate_rules_for(kernels, s.fls_codes[kImplication], s.fls_codes[kAggregation]);
     centroid_sums_ = kernels.centroid_sums;
-    for (int l = 0; l < kLanes; ++l) {
-      lane_[l] = scratch.lanes + l * plan.max_points();
-      tile_[l] = scratch.tiles + l * kChunk;
-    }
+    for (int l = 0; l < kLanes; ++l) tile_[l] = scratch.tiles + l * kChunk;
   }
 
   bool full() const { return size_ == kLanes; }
@@ -345,30 +342,32 @@ class LaneGroup {
       if (total[l] != 0.0) {
         a_.outputs[o * a_.nsamples + sample_[l]] = weighted[l] / total[l];
       } else {
-        // The set is +0 at every point, as lane l's whole set is: the plain
-        // routine raises the zero-area message itself.
+        // The set is +0 at every point, as whole_set is: the plain routine
+        // raises the zero-area message itself.
         defuzzify_plainly(o, l, [&](double &result) {
-          return defuzz::defuzzify(defuzz::Method::Centroid, z, n, lane_[l], result, failure_);
+          return defuzz::defuzzify(defuzz::Method::Centroid, z, n, scratch_.whole_set, result,
+                                   failure_);
         });
       }
     }
   }
 
-  // Any other method: each lane's whole set, cleared after use.
+  // Any other method: each lane's whole set in turn, cleared after use.
   void defuzzify_whole_sets(std::int64_t o, int method) {
     const std::int64_t n = plan_.points(o);
     const double *z = plan_.z(o);
+    double *whole = scratch_.whole_set;
     for (int l = 0; l < size_; ++l) {
       std::int64_t lo = n, hi = 0;
       for_each_set(l, o, [&](const ConsequentSet &set, double f) {
-        imply_aggregate_(lane_[l] + set.lo, set.grades + set.lo, set.hi - set.lo, f);
+        imply_aggregate_(whole + set.lo, set.grades + set.lo, set.hi - set.lo, f);
         lo = std::min(lo, set.lo);
         hi = std::max(hi, set.hi);
       });
       defuzzify_plainly(o, l, [&](double &result) {
-        return defuzz::defuzzify_by_code(method, z, n, lane_[l], result, failure_);
+        return defuzz::defuzzify_by_code(method, z, n, whole, result, failure_);
       });
-      if (lo < hi) std::fill(lane_[l] + lo, lane_[l] + hi, kEmptyAggregate);
+      if (lo < hi) std::fill(whole + lo, whole + hi, kEmptyAggregate);
     }
   }
 
@@ -390,7 +389,6 @@ class LaneGroup {
   ImplyAggregate imply_aggregate_;
   AggregateRules aggregate_rules_;
   CentroidSums centroid_sums_;
-  double *lane_[kLanes];
   double *tile_[kLanes];
   std::int64_t sample_[kLanes];
   int size_ = 0;

@@ -99,7 +99,7 @@ inline constexpr std::int64_t kChunk = 32;
 
 // One thread's room.
 struct MamdaniScratch {
-  double *lanes = nullptr;  // kLanes sets of max_points(), kept at +0 between uses
+  double *whole_set = nullptr;  // max_points(), kept at +0 between uses
   double *tiles = nullptr;  // kLanes chunks of kChunk points
   FiringSet *firing_sets = nullptr;  // 2 kLanes x the concluding rules' count
   // Per row of a block, the rules that fire on it: fired[k * rules + j]
