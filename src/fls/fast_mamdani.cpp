@@ -137,10 +137,10 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
 }
 
 std::int64_t mamdani_scratch_size(const EncodedSystem &s, std::int64_t max_points) {
-  const std::int64_t work = checked_count({3, std::max<std::int64_t>(max_points, 1)});
-  if (max_points < 0 || work < 0) return -1;
-  const std::int64_t size =
-      max_points + kLanes * kChunk + work + 2 * s.nin + s.nrules + 1 + s.nout;
+  const std::int64_t sets =
+      checked_count({kResolutionsPerThread, std::max<std::int64_t>(max_points, 1)});
+  if (sets < 0) return -1;
+  const std::int64_t size = sets + kLanes * kChunk + 2 * s.nin + s.nrules + 1 + s.nout;
   return size > kMaxBufferElements ? -1 : size;
 }
 

@@ -116,6 +116,10 @@ struct MamdaniScratch {
   double *row_outputs = nullptr;         // nout
 };
 
+// Resolution-sized buffers of one MamdaniScratch: a whole set and one
+// row's work for the plain engine (three).
+inline constexpr int kResolutionsPerThread = 4;
+
 // Doubles of one MamdaniScratch, and its whole numbers for blocks of
 // `rows`; -1 when too large.
 std::int64_t mamdani_scratch_size(const EncodedSystem &system, std::int64_t max_points);
