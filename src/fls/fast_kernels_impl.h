@@ -33,6 +33,8 @@ void imply_aggregate(double *a, const double *b, std::int64_t n, double f) {
   }
 }
 
+// out(i) := the aggregation from +0, over j < m in that order, of
+// imply(sets[j].f, sets[j].grades(k0 + i)), for i from 0 to len - 1.
 // Blocks of eight vectors keep as many independent chains of operations in
 // flight, one per vector, while the rules are applied in turn; the eight
 // are named so that they stay in registers.
@@ -48,17 +50,35 @@ void aggregate_rules(double *out, const FiringSet *sets, std::int64_t m, std::in
   std::int64_t i = 0;
   for (; i + 8 * kWidth <= len; i += 8 * kWidth) {
     Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+    const std::int64_t first = k0 + i;
     for (std::int64_t j = 0; j < m; ++j) {
-      const Vec fv = {sets[j].f, sets[j].f, sets[j].f, sets[j].f};
-      const double *b = sets[j].grades + k0 + i;
-      step(a0, fv, b);
-      step(a1, fv, b + kWidth);
-      step(a2, fv, b + 2 * kWidth);
-      step(a3, fv, b + 3 * kWidth);
-      step(a4, fv, b + 4 * kWidth);
-      step(a5, fv, b + 5 * kWidth);
-      step(a6, fv, b + 6 * kWidth);
-      step(a7, fv, b + 7 * kWidth);
+      const FiringSet &set = sets[j];
+      const Vec fv = {set.f, set.f, set.f, set.f};
+      const double *b = set.grades + first;
+      if (set.lo <= first && set.hi >= first + 8 * kWidth) {
+        step(a0, fv, b);
+        step(a1, fv, b + kWidth);
+        step(a2, fv, b + 2 * kWidth);
+        step(a3, fv, b + 3 * kWidth);
+        step(a4, fv, b + 4 * kWidth);
+        step(a5, fv, b + 5 * kWidth);
+        step(a6, fv, b + 6 * kWidth);
+        step(a7, fv, b + 7 * kWidth);
+        continue;
+      }
+      // A stretch that starts or ends in the block: only the vectors it
+      // meets (the others would be left as they are).
+      auto meets = [&](int v) {
+        return first + (v + 1) * kWidth > set.lo && first + v * kWidth < set.hi;
+      };
+      if (meets(0)) step(a0, fv, b);
+      if (meets(1)) step(a1, fv, b + kWidth);
+      if (meets(2)) step(a2, fv, b + 2 * kWidth);
+      if (meets(3)) step(a3, fv, b + 3 * kWidth);
+      if (meets(4)) step(a4, fv, b + 4 * kWidth);
+      if (meets(5)) step(a5, fv, b + 5 * kWidth);
+      if (meets(6)) step(a6, fv, b + 6 * kWidth);
+      if (meets(7)) step(a7, fv, b + 7 * kWidth);
     }
     std::memcpy(out + i, &a0, sizeof a0);
     std::memcpy(out + i + kWidth, &a1, sizeof a1);
@@ -132,9 +152,25 @@ void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
 }
 
 template <ImplicationKind Imply, AggregationKind Aggregate>
+void centroid_by_chunks(ActiveSets *lanes, int used, const double *z, std::int64_t from,
+                        std::int64_t to, double *const *tiles, double *weighted,
+                        double *total) {
+  for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
+    const std::int64_t c1 = c0 + kChunk < to ? c0 + kChunk : to, len = c1 - c0;
+    for (int l = 0; l < used; ++l) {
+      lanes[l].move_to(c0, c1);
+      aggregate_rules<Imply, Aggregate>(tiles[l], lanes[l].sets, lanes[l].m, c0, len);
+    }
+    for (int l = used; l < kLanes; ++l)
+      for (std::int64_t i = 0; i < len; ++i) tiles[l][i] = kEmptyAggregate;
+    centroid_sums(z + c0, tiles, 0, len, weighted, total);
+  }
+}
+
+template <ImplicationKind Imply, AggregationKind Aggregate>
 void fill_entry(Kernels &t) {
   t.imply_aggregate[Imply][Aggregate] = imply_aggregate<Imply, Aggregate>;
-  t.aggregate_rules[Imply][Aggregate] = aggregate_rules<Imply, Aggregate>;
+  t.centroid_by_chunks[Imply][Aggregate] = centroid_by_chunks<Imply, Aggregate>;
 }
 
 template <ImplicationKind Imply>

@@ -140,13 +140,15 @@ std::int64_t mamdani_scratch_size(const EncodedSystem &s, std::int64_t max_point
   const std::int64_t sets =
       checked_count({kResolutionsPerThread, std::max<std::int64_t>(max_points, 1)});
   if (sets < 0) return -1;
-  const std::int64_t size = sets + kLanes * kChunk + 2 * s.nin + s.nrules + 1 + s.nout;
+  const std::int64_t size = sets + kLanes * kChunk +
+                            kLanes * std::min(max_points, kWholeLanePoints) + 2 * s.nin +
+                            s.nrules + 1 + s.nout;
   return size > kMaxBufferElements ? -1 : size;
 }
 
 std::int64_t mamdani_list_size(const MamdaniPlan &plan, std::int64_t rows) {
   const auto rules = static_cast<std::int64_t>(plan.concluding_rules().size());
-  return checked_count({rows, rules + 1});
+  return checked_count({rows + 1, rules + 1});
 }
 
 std::int64_t mamdani_firing_set_count(const MamdaniPlan &plan) {
@@ -161,6 +163,9 @@ void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, std:
   room += max_points;
   scratch.tiles = room;
   room += kLanes * kChunk;
+  const std::int64_t short_points = std::min(max_points, kWholeLanePoints);
+  scratch.short_sets = room;
+  room += kLanes * short_points;
   scratch.row_mamdani_work = room;
   room += 3 * std::max<std::int64_t>(max_points, 1);
   scratch.row_samples = room;
@@ -174,9 +179,12 @@ void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, std:
   scratch.row_outputs = room;
   std::fill_n(scratch.whole_set, max_points, kEmptyAggregate);
   std::fill_n(scratch.tiles, kLanes * kChunk, kEmptyAggregate);
+  std::fill_n(scratch.short_sets, kLanes * short_points, kEmptyAggregate);
   scratch.firing_sets = firing_sets;
+  const auto rules = static_cast<std::int64_t>(plan.concluding_rules().size());
   scratch.fired_count = lists;
   scratch.fired = lists + rows;
+  scratch.live_rules = lists + rows + rows * rules;
 }
 
 bool plain_row(const EncodedSystem &s, const EngineArrays &a, std::int64_t max_points,
@@ -202,56 +210,45 @@ namespace {
 
 // Lists, for each row of a block, the rules that fire on it, and marks the
 // rows that are not clean (a strength outside [0, 1], NaN included, or a
-// set outside it). Column by column: a column of zeros, the common case
-// when many rules fire rarely, costs one vector pass.
+// set outside it). A rule of strength +-0 on every row of the block, the
+// common case when many rules fire rarely, is set aside by one pass over
+// its column; the others are read row by row without branches, as which
+// rules fire on a row is not predictable.
 void list_fired_rules(const MamdaniPlan &plan, std::int64_t count,
                       const BlockStrengths &strengths, MamdaniScratch &scratch) {
   const std::span<const std::int64_t> rules = plan.concluding_rules();
   const auto width = static_cast<std::int64_t>(rules.size());
   std::int32_t *fired_count = scratch.fired_count;
-  std::fill_n(fired_count, count, plan.unit_sets() ? 0 : -1);
-  if (!plan.unit_sets()) return;
+  if (!plan.unit_sets()) {
+    std::fill_n(fired_count, count, -1);
+    return;
+  }
+  std::int32_t *live = scratch.live_rules;
+  std::int64_t lives = 0;
   for (const std::int64_t r : rules) {
     const double *f = strengths.rule(r);
-    bool silent = true;
-    for (std::int64_t k = 0; k < count; ++k) silent &= f[k] == 0.0;
-    if (silent) continue;
+    std::uint64_t any = 0;  // +-0 has no bit set but the sign
     for (std::int64_t k = 0; k < count; ++k) {
-      const double v = f[k];
-      if (v == 0.0) continue;
-      if (!unit(v)) fired_count[k] = -1;
-      if (fired_count[k] < 0) continue;
-      scratch.fired[k * width + fired_count[k]++] = static_cast<std::int32_t>(r);
+      std::uint64_t bits;
+      std::memcpy(&bits, f + k, sizeof bits);
+      any |= bits << 1;
     }
+    live[lives] = static_cast<std::int32_t>(r);
+    lives += any != 0;
+  }
+  for (std::int64_t k = 0; k < count; ++k) {
+    std::int32_t *fired = scratch.fired + k * width;
+    std::int32_t n = 0;
+    bool clean = true;
+    for (std::int64_t j = 0; j < lives; ++j) {
+      const double v = strengths.at(live[j], k);
+      clean = clean && unit(v);  // a strength of +-0 is clean
+      fired[n] = live[j];
+      n += v != 0.0;
+    }
+    fired_count[k] = clean ? n : -1;
   }
 }
-
-// A lane's firing sets that meet the chunk [c0, c1), in rule order, for
-// chunks that move up the points. The list is rebuilt only when a stretch
-// starts or ends in the new chunk.
-struct ActiveSets {
-  const FiringSet *all = nullptr;
-  std::int64_t count = 0;
-  FiringSet *sets = nullptr;
-  std::int64_t m = 0;
-  std::int64_t next_start = -1;  // the first lo at or past the chunk: a set starts
-  std::int64_t next_end = -1;    // the first hi of the sets in the list: one ends
-
-  void move_to(std::int64_t c0, std::int64_t c1) {
-    if (next_start >= 0 && c1 <= next_start && c0 < next_end) return;
-    m = 0;
-    next_start = next_end = INT64_MAX;
-    for (std::int64_t j = 0; j < count; ++j) {
-      const FiringSet &set = all[j];
-      if (set.lo >= c1) {
-        next_start = std::min(next_start, set.lo);
-      } else if (set.hi > c0) {
-        sets[m++] = set;
-        next_end = std::min(next_end, set.hi);
-      }
-    }
-  }
-};
 
 // The clean samples of a block, evaluated kLanes at a time.
 class LaneGroup {
@@ -263,10 +260,13 @@ class LaneGroup {
         failure_(failure), earliest_(earliest) {
     imply_aggregate_ =
         imply_aggregate_for(kernels, s.fls_codes[kImplication], s.fls_codes[kAggregation]);
-    aggregate_rules_ =
-        aggregate_rules_for(kernels, s.fls_codes[kImplication], s.fls_codes[kAggregation]);
+    centroid_by_chunks_ =
+        centroid_by_chunks_for(kernels, s.fls_codes[kImplication], s.fls_codes[kAggregation]);
     centroid_sums_ = kernels.centroid_sums;
-    for (int l = 0; l < kLanes; ++l) tile_[l] = scratch.tiles + l * kChunk;
+    for (int l = 0; l < kLanes; ++l) {
+      tile_[l] = scratch.tiles + l * kChunk;
+      short_set_[l] = scratch.short_sets + l * std::min(plan.max_points(), kWholeLanePoints);
+    }
   }
 
   bool full() const { return size_ == kLanes; }
@@ -293,10 +293,58 @@ class LaneGroup {
   void evaluate_output(std::int64_t o) {
     const std::int64_t n = plan_.points(o);
     const int method = s_.fls_codes[kDefuzzification];
-    if (method == static_cast<int>(defuzz::Method::Centroid) && n >= 1 && plan_.finite_points(o))
+    if (method != static_cast<int>(defuzz::Method::Centroid) || n < 1 || !plan_.finite_points(o))
+      defuzzify_whole_sets(o, method);
+    else if (n > kWholeLanePoints || (n >= kChunkedPoints && many_rules()))
       centroid_by_chunks(o);
     else
-      defuzzify_whole_sets(o, method);
+      centroid_by_lanes(o);
+  }
+
+  // The group's samples fire kChunkedRules rules each on average.
+  bool many_rules() const {
+    std::int64_t fired = 0;
+    for (int l = 0; l < size_; ++l) fired += scratch_.fired_count[sample_[l] - first_];
+    return fired >= kChunkedRules * size_;
+  }
+
+  // The centroid with whole sets: each lane's built on the stretches of its
+  // rules, the sums of all lanes side by side.
+  void centroid_by_lanes(std::int64_t o) {
+    const std::int64_t n = plan_.points(o);
+    std::int64_t lo[kLanes], hi[kLanes], from = n, to = 0;
+    for (int l = 0; l < size_; ++l) {
+      lo[l] = n;
+      hi[l] = 0;
+      for_each_set(l, o, [&](const ConsequentSet &set, double f) {
+        imply_aggregate_(short_set_[l] + set.lo, set.grades + set.lo, set.hi - set.lo, f);
+        lo[l] = std::min(lo[l], set.lo);
+        hi[l] = std::max(hi[l], set.hi);
+      });
+      from = std::min(from, lo[l]);
+      to = std::max(to, hi[l]);
+    }
+    // Lanes without a sample hold +0.
+    double weighted[kLanes] = {}, total[kLanes] = {};
+    if (from < to) centroid_sums_(plan_.z(o), short_set_, from, to, weighted, total);
+    publish_centroids(o, weighted, total);
+    for (int l = 0; l < size_; ++l)
+      if (lo[l] < hi[l]) std::fill(short_set_[l] + lo[l], short_set_[l] + hi[l], kEmptyAggregate);
+  }
+
+  void publish_centroids(std::int64_t o, const double *weighted, const double *total) {
+    for (int l = 0; l < size_; ++l) {
+      if (total[l] != 0.0) {
+        a_.outputs[o * a_.nsamples + sample_[l]] = weighted[l] / total[l];
+      } else {
+        // The set is +0 at every point, as whole_set is: the plain routine
+        // raises the zero-area message itself.
+        defuzzify_plainly(o, l, [&](double &result) {
+          return defuzz::defuzzify(defuzz::Method::Centroid, plan_.z(o), plan_.points(o),
+                                   scratch_.whole_set, result, failure_);
+        });
+      }
+    }
   }
 
   // The centroid, the sets built chunk by chunk.
@@ -328,28 +376,8 @@ class LaneGroup {
     for (int l = 0; l < size_; ++l)
       active[l] = {scratch_.firing_sets + l * width, count[l],
                    scratch_.firing_sets + (kLanes + l) * width};
-    for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
-      const std::int64_t c1 = std::min(c0 + kChunk, to), len = c1 - c0;
-      for (int l = 0; l < size_; ++l) {
-        active[l].move_to(c0, c1);
-        aggregate_rules_(tile_[l], active[l].sets, active[l].m, c0, len);
-      }
-      // Lanes without a sample add +0 to sums that are not read.
-      for (int l = size_; l < kLanes; ++l) std::fill_n(tile_[l], len, kEmptyAggregate);
-      centroid_sums_(z + c0, tile_, 0, len, weighted, total);
-    }
-    for (int l = 0; l < size_; ++l) {
-      if (total[l] != 0.0) {
-        a_.outputs[o * a_.nsamples + sample_[l]] = weighted[l] / total[l];
-      } else {
-        // The set is +0 at every point, as whole_set is: the plain routine
-        // raises the zero-area message itself.
-        defuzzify_plainly(o, l, [&](double &result) {
-          return defuzz::defuzzify(defuzz::Method::Centroid, z, n, scratch_.whole_set, result,
-                                   failure_);
-        });
-      }
-    }
+    centroid_by_chunks_(active, size_, z, from, to, tile_, weighted, total);
+    publish_centroids(o, weighted, total);
   }
 
   // Any other method: each lane's whole set in turn, cleared after use.
@@ -387,9 +415,10 @@ class LaneGroup {
   KeyedFailure &failure_;
   EarliestFailure &earliest_;
   ImplyAggregate imply_aggregate_;
-  AggregateRules aggregate_rules_;
+  CentroidByChunks centroid_by_chunks_;
   CentroidSums centroid_sums_;
   double *tile_[kLanes];
+  double *short_set_[kLanes];
   std::int64_t sample_[kLanes];
   int size_ = 0;
 };

@@ -15,8 +15,9 @@
 //     cannot be -0, as long as every point is finite;
 //   - each sample visits only the rules that fire on it (non-zero
 //     strength), listed per block from the strength columns;
-//   - for the centroid, the sets are built and summed by chunks of kChunk
-//     points, each point's sums still taken in increasing order: every rule
+//   - for the centroid on longer outputs with many rules, the sets are built
+//     and summed by chunks of kChunk points (fast_kernels.h), each point's
+//     sums still taken in increasing order: every rule
 //     whose stretch meets a chunk is applied on all of it, the set held in
 //     registers from +0 to the last rule (beyond its stretch a rule's grade
 //     is +-0, which changes nothing), so no set is stored whole or cleared;
@@ -94,12 +95,13 @@ class MamdaniPlan {
   WorkBuffer<std::int64_t> set_of_rule_;
 };
 
-// Points per chunk of the centroid: the registers of aggregate_rules.
-inline constexpr std::int64_t kChunk = 32;
+
 
 // One thread's room.
 struct MamdaniScratch {
   double *whole_set = nullptr;  // max_points(), kept at +0 between uses
+  // kLanes sets of up to kWholeLanePoints points, kept at +0 between uses.
+  double *short_sets = nullptr;
   double *tiles = nullptr;  // kLanes chunks of kChunk points
   FiringSet *firing_sets = nullptr;  // 2 kLanes x the concluding rules' count
   // Per row of a block, the rules that fire on it: fired[k * rules + j]
@@ -107,6 +109,7 @@ struct MamdaniScratch {
   // is not clean has fired_count -1.
   std::int32_t *fired = nullptr;
   std::int32_t *fired_count = nullptr;
+  std::int32_t *live_rules = nullptr;  // the rules that fire on some row of the block
   // One row for the plain engine.
   double *row_samples = nullptr;         // nin
   double *row_grades = nullptr;          // nin
@@ -119,6 +122,15 @@ struct MamdaniScratch {
 // Resolution-sized buffers of one MamdaniScratch: a whole set and one
 // row's work for the plain engine (three).
 inline constexpr int kResolutionsPerThread = 4;
+
+// The centroid's sets are built by chunks on kChunkedPoints points or more
+// when the samples of a group fire kChunkedRules rules each on average, or
+// beyond kWholeLanePoints points; otherwise each lane's set is built whole,
+// rule by rule, on the stretches alone: with short outputs or few rules the
+// chunks' fixed costs outweigh what they save.
+inline constexpr std::int64_t kChunkedPoints = 256;
+inline constexpr std::int64_t kChunkedRules = 4;
+inline constexpr std::int64_t kWholeLanePoints = 4096;
 
 // Doubles of one MamdaniScratch, and its whole numbers for blocks of
 // `rows`; -1 when too large.
