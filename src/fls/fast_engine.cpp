@@ -139,8 +139,8 @@ bool run_engine_fast(const EncodedSystem &s, const EngineArrays &a, ErrorSink &s
   const std::int64_t room = terms < 0 || slots < 0 || strengths < 0 || second < 0
                                 ? -1
                                 : checked_count({1, terms + slots + strengths + second});
-  // Mamdani rows also list, per block, the rules that fire on each.
-  const std::int64_t list_room = sugeno || ns == 0 ? 0 : mamdani_list_size(plan, rows);
+  // Mamdani samples also list, lane by lane, the rules that fire on each.
+  const std::int64_t list_room = sugeno || ns == 0 ? 0 : mamdani_list_size(plan);
   PerThread<KeyedFailure> failures;
   WorkBuffer<double> scratch;
   WorkBuffer<std::uint64_t> stamps;
@@ -156,7 +156,7 @@ bool run_engine_fast(const EncodedSystem &s, const EngineArrays &a, ErrorSink &s
   std::fill_n(stamps.data(), stamps.size(), 0);
   auto room_of = [&](int t) { return scratch.data() + t * room; };
   auto prepare = [&](int t, MamdaniScratch &m) {
-    carve_mamdani_scratch(s, plan, rows, room_of(t) + terms + slots + strengths,
+    carve_mamdani_scratch(s, plan, room_of(t) + terms + slots + strengths,
                           lists.data() + t * list_room, firing_sets.data() + t * set_room, m);
   };
 

@@ -146,18 +146,17 @@ std::int64_t mamdani_scratch_size(const EncodedSystem &s, std::int64_t max_point
   return size > kMaxBufferElements ? -1 : size;
 }
 
-std::int64_t mamdani_list_size(const MamdaniPlan &plan, std::int64_t rows) {
+std::int64_t mamdani_list_size(const MamdaniPlan &plan) {
   const auto rules = static_cast<std::int64_t>(plan.concluding_rules().size());
-  return checked_count({rows + 1, rules + 1});
+  return checked_count({kLanes + 1, rules + 1});
 }
 
 std::int64_t mamdani_firing_set_count(const MamdaniPlan &plan) {
   return checked_count({2 * kLanes, static_cast<std::int64_t>(plan.concluding_rules().size())});
 }
 
-void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, std::int64_t rows,
-                           double *room, std::int32_t *lists, FiringSet *firing_sets,
-                           MamdaniScratch &scratch) {
+void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, double *room,
+                           std::int32_t *lists, FiringSet *firing_sets, MamdaniScratch &scratch) {
   const std::int64_t max_points = plan.max_points();
   scratch.whole_set = room;
   room += max_points;
@@ -183,8 +182,8 @@ void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, std:
   scratch.firing_sets = firing_sets;
   const auto rules = static_cast<std::int64_t>(plan.concluding_rules().size());
   scratch.fired_count = lists;
-  scratch.fired = lists + rows;
-  scratch.live_rules = lists + rows + rows * rules;
+  scratch.fired = lists + kLanes;
+  scratch.live_rules = lists + kLanes + kLanes * rules;
 }
 
 bool plain_row(const EncodedSystem &s, const EngineArrays &a, std::int64_t max_points,
@@ -208,46 +207,56 @@ bool plain_row(const EncodedSystem &s, const EngineArrays &a, std::int64_t max_p
 
 namespace {
 
-// Lists, for each row of a block, the rules that fire on it, and marks the
-// rows that are not clean (a strength outside [0, 1], NaN included, or a
-// set outside it). A rule of strength +-0 on every row of the block, the
-// common case when many rules fire rarely, is set aside by one pass over
-// its column; the others are read row by row without branches, as which
-// rules fire on a row is not predictable.
-void list_fired_rules(const MamdaniPlan &plan, std::int64_t count,
-                      const BlockStrengths &strengths, MamdaniScratch &scratch) {
-  const std::span<const std::int64_t> rules = plan.concluding_rules();
-  const auto width = static_cast<std::int64_t>(rules.size());
-  std::int32_t *fired_count = scratch.fired_count;
-  if (!plan.unit_sets()) {
-    std::fill_n(fired_count, count, -1);
-    return;
-  }
-  std::int32_t *live = scratch.live_rules;
+// Up to this many concluding rules, every row reads them all.
+constexpr std::size_t kFewRules = 64;
+
+// The rules that conclude and fire on some row of rows [k0, k1) of the
+// block, into live_rules; their count. A rule of strength +-0 on every
+// row, the common case when many rules fire rarely, is set aside by one
+// pass over its column; the rows are few, so that what is read here is
+// still in the cache when the rows' lists are drawn. None when a
+// consequent set lies outside [0, 1]: no row is clean.
+std::int64_t list_live_rules(const MamdaniPlan &plan, std::int64_t k0, std::int64_t k1,
+                             const BlockStrengths &strengths, MamdaniScratch &scratch) {
+  if (!plan.unit_sets()) return -1;
   std::int64_t lives = 0;
+  const std::span<const std::int64_t> rules = plan.concluding_rules();
+  if (rules.size() <= kFewRules) {
+    // Reading them all costs less than finding which fire.
+    for (const std::int64_t r : rules) scratch.live_rules[lives++] = static_cast<std::int32_t>(r);
+    return lives;
+  }
   for (const std::int64_t r : rules) {
     const double *f = strengths.rule(r);
     std::uint64_t any = 0;  // +-0 has no bit set but the sign
-    for (std::int64_t k = 0; k < count; ++k) {
+    for (std::int64_t k = k0; k < k1; ++k) {
       std::uint64_t bits;
       std::memcpy(&bits, f + k, sizeof bits);
       any |= bits << 1;
     }
-    live[lives] = static_cast<std::int32_t>(r);
+    scratch.live_rules[lives] = static_cast<std::int32_t>(r);
     lives += any != 0;
   }
-  for (std::int64_t k = 0; k < count; ++k) {
-    std::int32_t *fired = scratch.fired + k * width;
-    std::int32_t n = 0;
-    bool clean = true;
-    for (std::int64_t j = 0; j < lives; ++j) {
-      const double v = strengths.at(live[j], k);
-      clean = clean && unit(v);  // a strength of +-0 is clean
-      fired[n] = live[j];
-      n += v != 0.0;
-    }
-    fired_count[k] = clean ? n : -1;
+  return lives;
+}
+
+// Lists into `fired` the live rules that fire on row k of the block; their
+// count, or -1 when the row is not clean (a strength outside [0, 1], NaN
+// included). Without branches: which rules fire on a row is not
+// predictable.
+std::int32_t list_fired_rules(const std::int32_t *live, std::int64_t lives,
+                              const BlockStrengths &strengths, std::int64_t k,
+                              std::int32_t *fired) {
+  std::int32_t n = 0;
+  bool clean = true;
+  const double *row = strengths.column + k;
+  for (std::int64_t j = 0; j < lives; ++j) {
+    const double v = row[live[j] * strengths.stride];
+    clean &= (v >= 0.0) & (v <= 1.0);  // within [0, 1], NaN not; +-0 is
+    fired[n] = live[j];
+    n += v != 0.0;
   }
+  return clean ? n : -1;
 }
 
 // The clean samples of a block, evaluated kLanes at a time.
@@ -271,7 +280,18 @@ class LaneGroup {
 
   bool full() const { return size_ == kLanes; }
   bool empty() const { return size_ == 0; }
-  void add(std::int64_t s) { sample_[size_++] = s; }
+  // Row `s` of the samples, or none when it is not clean: the plain engine
+  // then does it.
+  bool add(std::int64_t s, const std::int32_t *live, std::int64_t lives) {
+    const std::int64_t width = static_cast<std::int64_t>(plan_.concluding_rules().size());
+    const std::int32_t n = lives < 0 ? -1
+                                     : list_fired_rules(live, lives, strengths_, s - first_,
+                                                        scratch_.fired + size_ * width);
+    if (n < 0) return false;
+    scratch_.fired_count[size_] = n;
+    sample_[size_++] = s;
+    return true;
+  }
 
   void evaluate() {
     for (std::int64_t o = 0; o < s_.nout; ++o) evaluate_output(o);
@@ -284,8 +304,8 @@ class LaneGroup {
   void for_each_set(int l, std::int64_t o, Visit visit) const {
     const std::int64_t k = sample_[l] - first_;
     const auto width = static_cast<std::int64_t>(plan_.concluding_rules().size());
-    const std::int32_t *fired = scratch_.fired + k * width;
-    for (std::int32_t j = 0; j < scratch_.fired_count[k]; ++j)
+    const std::int32_t *fired = scratch_.fired + l * width;
+    for (std::int32_t j = 0; j < scratch_.fired_count[l]; ++j)
       if (const ConsequentSet *set = plan_.set_of(o, fired[j]))
         visit(*set, strengths_.at(fired[j], k));
   }
@@ -304,7 +324,7 @@ class LaneGroup {
   // The group's samples fire kChunkedRules rules each on average.
   bool many_rules() const {
     std::int64_t fired = 0;
-    for (int l = 0; l < size_; ++l) fired += scratch_.fired_count[sample_[l] - first_];
+    for (int l = 0; l < size_; ++l) fired += scratch_.fired_count[l];
     return fired >= kChunkedRules * size_;
   }
 
@@ -429,12 +449,14 @@ void mamdani_block(const EncodedSystem &s, const EngineArrays &a, const MamdaniP
                    const Kernels &kernels, std::int64_t first, std::int64_t count,
                    const BlockStrengths &strengths, MamdaniScratch &scratch,
                    KeyedFailure &failure, EarliestFailure &earliest) {
-  list_fired_rules(plan, count, strengths, scratch);
   LaneGroup group(s, a, plan, kernels, first, strengths, scratch, failure, earliest);
+  std::int64_t lives = 0;
   for (std::int64_t row = first; row < first + count; ++row) {
     if (mamdani_key(s, row, 0) >= earliest.get()) break;
-    if (scratch.fired_count[row - first] >= 0) {
-      group.add(row);
+    const std::int64_t k = row - first;
+    if (k % kLanes == 0 && (k == 0 || plan.concluding_rules().size() > kFewRules))
+      lives = list_live_rules(plan, k, std::min(k + kLanes, count), strengths, scratch);
+    if (group.add(row, scratch.live_rules, lives)) {
       if (group.full()) group.evaluate();
       continue;
     }

@@ -14,7 +14,8 @@
 //     stretches touched the set is +0, which adds nothing to a sum that
 //     cannot be -0, as long as every point is finite;
 //   - each sample visits only the rules that fire on it (non-zero
-//     strength), listed per block from the strength columns;
+//     strength), listed row by row among those that fire somewhere in the
+//     block;
 //   - for the centroid on longer outputs with many rules, the sets are built
 //     and summed by chunks of kChunk points (fast_kernels.h), each point's
 //     sums still taken in increasing order: every rule
@@ -104,9 +105,8 @@ struct MamdaniScratch {
   double *short_sets = nullptr;
   double *tiles = nullptr;  // kLanes chunks of kChunk points
   FiringSet *firing_sets = nullptr;  // 2 kLanes x the concluding rules' count
-  // Per row of a block, the rules that fire on it: fired[k * rules + j]
-  // for j < fired_count[k] (rules: the concluding rules' count); a row that
-  // is not clean has fired_count -1.
+  // Per lane, the rules that fire on its sample: fired[l * rules + j] for
+  // j < fired_count[l] (rules: the concluding rules' count).
   std::int32_t *fired = nullptr;
   std::int32_t *fired_count = nullptr;
   std::int32_t *live_rules = nullptr;  // the rules that fire on some row of the block
@@ -132,14 +132,12 @@ inline constexpr std::int64_t kChunkedPoints = 256;
 inline constexpr std::int64_t kChunkedRules = 4;
 inline constexpr std::int64_t kWholeLanePoints = 4096;
 
-// Doubles of one MamdaniScratch, and its whole numbers for blocks of
-// `rows`; -1 when too large.
+// Doubles of one MamdaniScratch, and its whole numbers; -1 when too large.
 std::int64_t mamdani_scratch_size(const EncodedSystem &system, std::int64_t max_points);
-std::int64_t mamdani_list_size(const MamdaniPlan &plan, std::int64_t rows);
+std::int64_t mamdani_list_size(const MamdaniPlan &plan);
 std::int64_t mamdani_firing_set_count(const MamdaniPlan &plan);
-void carve_mamdani_scratch(const EncodedSystem &system, const MamdaniPlan &plan,
-                           std::int64_t rows, double *room, std::int32_t *lists,
-                           FiringSet *firing_sets, MamdaniScratch &scratch);
+void carve_mamdani_scratch(const EncodedSystem &system, const MamdaniPlan &plan, double *room,
+                           std::int32_t *lists, FiringSet *firing_sets, MamdaniScratch &scratch);
 
 // Position of output o of sample s in the plain engine's order, after every
 // position of stage 1.
