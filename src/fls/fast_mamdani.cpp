@@ -162,9 +162,9 @@ void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, doub
   room += max_points;
   scratch.tiles = room;
   room += kLanes * kChunk;
-  const std::int64_t short_points = std::min(max_points, kWholeLanePoints);
-  scratch.short_sets = room;
-  room += kLanes * short_points;
+  const std::int64_t lane_points = std::min(max_points, kWholeLanePoints);
+  scratch.lane_sets = room;
+  room += kLanes * lane_points;
   scratch.row_mamdani_work = room;
   room += 3 * std::max<std::int64_t>(max_points, 1);
   scratch.row_samples = room;
@@ -178,7 +178,7 @@ void carve_mamdani_scratch(const EncodedSystem &s, const MamdaniPlan &plan, doub
   scratch.row_outputs = room;
   std::fill_n(scratch.whole_set, max_points, kEmptyAggregate);
   std::fill_n(scratch.tiles, kLanes * kChunk, kEmptyAggregate);
-  std::fill_n(scratch.short_sets, kLanes * short_points, kEmptyAggregate);
+  std::fill_n(scratch.lane_sets, kLanes * lane_points, kEmptyAggregate);
   scratch.firing_sets = firing_sets;
   const auto rules = static_cast<std::int64_t>(plan.concluding_rules().size());
   scratch.fired_count = lists;
@@ -244,6 +244,8 @@ std::int64_t list_live_rules(const MamdaniPlan &plan, std::int64_t k0, std::int6
 // count, or -1 when the row is not clean (a strength outside [0, 1], NaN
 // included). Without branches: which rules fire on a row is not
 // predictable.
+// With no `fired`, only whether the row is clean (0) or not (-1).
+template <bool List>
 std::int32_t list_fired_rules(const std::int32_t *live, std::int64_t lives,
                               const BlockStrengths &strengths, std::int64_t k,
                               std::int32_t *fired) {
@@ -253,8 +255,10 @@ std::int32_t list_fired_rules(const std::int32_t *live, std::int64_t lives,
   for (std::int64_t j = 0; j < lives; ++j) {
     const double v = row[live[j] * strengths.stride];
     clean &= (v >= 0.0) & (v <= 1.0);  // within [0, 1], NaN not; +-0 is
-    fired[n] = live[j];
-    n += v != 0.0;
+    if constexpr (List) {
+      fired[n] = live[j];
+      n += v != 0.0;
+    }
   }
   return clean ? n : -1;
 }
@@ -272,9 +276,11 @@ class LaneGroup {
     centroid_by_chunks_ =
         centroid_by_chunks_for(kernels, s.fls_codes[kImplication], s.fls_codes[kAggregation]);
     centroid_sums_ = kernels.centroid_sums;
+    listed_ = plan.max_points() >= kChunkedPoints ||
+              plan.concluding_rules().size() > kFewRules;
     for (int l = 0; l < kLanes; ++l) {
       tile_[l] = scratch.tiles + l * kChunk;
-      short_set_[l] = scratch.short_sets + l * std::min(plan.max_points(), kWholeLanePoints);
+      lane_set_[l] = scratch.lane_sets + l * std::min(plan.max_points(), kWholeLanePoints);
     }
   }
 
@@ -284,9 +290,11 @@ class LaneGroup {
   // then does it.
   bool add(std::int64_t s, const std::int32_t *live, std::int64_t lives) {
     const std::int64_t width = static_cast<std::int64_t>(plan_.concluding_rules().size());
-    const std::int32_t n = lives < 0 ? -1
-                                     : list_fired_rules(live, lives, strengths_, s - first_,
-                                                        scratch_.fired + size_ * width);
+    std::int32_t *fired = scratch_.fired + size_ * width;
+    const std::int32_t n =
+        lives < 0 ? -1
+        : listed_ ? list_fired_rules<true>(live, lives, strengths_, s - first_, fired)
+                  : list_fired_rules<false>(live, lives, strengths_, s - first_, fired);
     if (n < 0) return false;
     scratch_.fired_count[size_] = n;
     sample_[size_++] = s;
@@ -299,10 +307,18 @@ class LaneGroup {
   }
 
  private:
-  // Lane l's firing rules with a set on output o, in rule order.
+  // Lane l's firing rules with a set on output o, in rule order: from its
+  // list, or, on short outputs with few rules, from all of them.
   template <class Visit>
   void for_each_set(int l, std::int64_t o, Visit visit) const {
     const std::int64_t k = sample_[l] - first_;
+    if (!listed_) {
+      for (const ConsequentSet &set : plan_.sets(o)) {
+        const double f = strengths_.at(set.rule, k);
+        if (f != 0.0 && set.lo < set.hi) visit(set, f);
+      }
+      return;
+    }
     const auto width = static_cast<std::int64_t>(plan_.concluding_rules().size());
     const std::int32_t *fired = scratch_.fired + l * width;
     for (std::int32_t j = 0; j < scratch_.fired_count[l]; ++j)
@@ -337,7 +353,7 @@ class LaneGroup {
       lo[l] = n;
       hi[l] = 0;
       for_each_set(l, o, [&](const ConsequentSet &set, double f) {
-        imply_aggregate_(short_set_[l] + set.lo, set.grades + set.lo, set.hi - set.lo, f);
+        imply_aggregate_(lane_set_[l] + set.lo, set.grades + set.lo, set.hi - set.lo, f);
         lo[l] = std::min(lo[l], set.lo);
         hi[l] = std::max(hi[l], set.hi);
       });
@@ -346,10 +362,10 @@ class LaneGroup {
     }
     // Lanes without a sample hold +0.
     double weighted[kLanes] = {}, total[kLanes] = {};
-    if (from < to) centroid_sums_(plan_.z(o), short_set_, from, to, weighted, total);
+    if (from < to) centroid_sums_(plan_.z(o), lane_set_, from, to, weighted, total);
     publish_centroids(o, weighted, total);
     for (int l = 0; l < size_; ++l)
-      if (lo[l] < hi[l]) std::fill(short_set_[l] + lo[l], short_set_[l] + hi[l], kEmptyAggregate);
+      if (lo[l] < hi[l]) std::fill(lane_set_[l] + lo[l], lane_set_[l] + hi[l], kEmptyAggregate);
   }
 
   void publish_centroids(std::int64_t o, const double *weighted, const double *total) {
@@ -437,8 +453,11 @@ class LaneGroup {
   ImplyAggregate imply_aggregate_;
   CentroidByChunks centroid_by_chunks_;
   CentroidSums centroid_sums_;
+  // Samples list the rules that fire on them: unless every output is short
+  // and the rules few, when scanning them all costs less.
+  bool listed_ = true;
   double *tile_[kLanes];
-  double *short_set_[kLanes];
+  double *lane_set_[kLanes];
   std::int64_t sample_[kLanes];
   int size_ = 0;
 };

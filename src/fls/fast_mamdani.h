@@ -102,7 +102,7 @@ class MamdaniPlan {
 struct MamdaniScratch {
   double *whole_set = nullptr;  // max_points(), kept at +0 between uses
   // kLanes sets of up to kWholeLanePoints points, kept at +0 between uses.
-  double *short_sets = nullptr;
+  double *lane_sets = nullptr;
   double *tiles = nullptr;  // kLanes chunks of kChunk points
   FiringSet *firing_sets = nullptr;  // 2 kLanes x the concluding rules' count
   // Per lane, the rules that fire on its sample: fired[l * rules + j] for
