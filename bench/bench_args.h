@@ -1,5 +1,6 @@
-// The benchmark grid: each example at 10^3, 10^4 and 10^5 samples, Mamdani
-// systems at 101 and 1001 output points (the Takagi-Sugeno system has none).
+// The benchmark grid: each example, and the 81-rule system of
+// bench/systems, at 10^3, 10^4 and 10^5 samples, Mamdani systems at 101 and
+// 1001 output points (the Takagi-Sugeno system has none).
 #ifndef OVRIN_BENCH_BENCH_ARGS_H
 #define OVRIN_BENCH_BENCH_ARGS_H
 
@@ -11,12 +12,13 @@
 
 namespace ovrin::bench {
 
-inline constexpr std::array<const char *, 3> kExamples = {"tipper", "controller25", "sugeno"};
+inline constexpr std::array<const char *, 4> kExamples = {"tipper", "controller25", "sugeno",
+                                                           "gauss_trap81"};
 
 // Arguments: example index, samples, points, threads (0: the setting).
 inline void example_grid(benchmark::internal::Benchmark *b, std::array<int, 2> threads) {
   b->ArgNames({"system", "samples", "points", "threads"});
-  for (int e = 0; e < 3; ++e)
+  for (int e = 0; e < static_cast<int>(kExamples.size()); ++e)
     for (int samples : {1000, 10000, 100000})
       for (int points : {101, 1001}) {
         if (e == 2 && points == 1001) continue;

@@ -139,16 +139,25 @@ bool run_engine_fast(const EncodedSystem &s, const EngineArrays &a, ErrorSink &s
   const std::int64_t room = terms < 0 || slots < 0 || strengths < 0 || second < 0
                                 ? -1
                                 : checked_count({1, terms + slots + strengths + second});
+  // Mamdani samples also list, lane by lane, the rules that fire on each.
+  const std::int64_t list_room = sugeno || ns == 0 ? 0 : mamdani_list_size(plan);
   PerThread<KeyedFailure> failures;
   WorkBuffer<double> scratch;
   WorkBuffer<std::uint64_t> stamps;
-  if (room < 0 || !failures.take(threads) || !scratch.take(checked_count({threads, room})) ||
-      !stamps.take(checked_count({threads, firing.slots()})))
+  const std::int64_t set_room = sugeno || ns == 0 ? 0 : mamdani_firing_set_count(plan);
+  WorkBuffer<std::int32_t> lists;
+  WorkBuffer<FiringSet> firing_sets;
+  if (room < 0 || list_room < 0 || set_room < 0 || !failures.take(threads) ||
+      !scratch.take(checked_count({threads, room})) ||
+      !stamps.take(checked_count({threads, firing.slots()})) ||
+      !lists.take(checked_count({threads, list_room})) ||
+      !firing_sets.take(checked_count({threads, set_room})))
     return no_memory(sink);
   std::fill_n(stamps.data(), stamps.size(), 0);
   auto room_of = [&](int t) { return scratch.data() + t * room; };
   auto prepare = [&](int t, MamdaniScratch &m) {
-    carve_mamdani_scratch(s, plan.max_points(), room_of(t) + terms + slots + strengths, m);
+    carve_mamdani_scratch(s, plan, room_of(t) + terms + slots + strengths,
+                          lists.data() + t * list_room, firing_sets.data() + t * set_room, m);
   };
 
   EarliestFailure earliest;

@@ -5,10 +5,11 @@
 //   - Firing strengths by blocks of rows, each distinct antecedent term
 //     graded once per block.
 //   - Mamdani: sample points and consequent sets once per call; per sample,
-//     only the rules and the stretches of points that can change the
-//     aggregated set, implication and aggregation fused in vector loops,
-//     centroids of several samples side by side (fast_mamdani.h says when
-//     each short cut is exact; other samples go through the plain engine).
+//     only the rules that fire and the stretches of points that can change
+//     the aggregated set, every rule of a stretch applied while the set is
+//     held in registers, centroids of several samples side by side
+//     (fast_mamdani.h says when each short cut is exact; other samples go
+//     through the plain engine).
 //   - Blocks of rows are shared among threads (OVRIN_THREADS, default: every
 //     processor). Every block writes its own rows and records its failures
 //     with their position in the plain engine's loop order; the earliest is

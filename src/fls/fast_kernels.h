@@ -4,7 +4,9 @@
 // Every loop does exactly the operations of the plain engine, element by
 // element and in the same order, only several elements (or several samples)
 // at a time: vector lanes round like scalars, and nothing is reassociated
-// or fused.
+// or fused. The kernels serve clean samples only (fast_mamdani.h), whose
+// strengths and grades are never NaN, so that the minimum and maximum run as
+// single instructions (inference_rules.h, the rules without NaN).
 #ifndef OVRIN_FLS_FAST_KERNELS_H
 #define OVRIN_FLS_FAST_KERNELS_H
 
@@ -15,11 +17,61 @@
 namespace ovrin::fls::fast {
 
 // Samples whose sets are defuzzified side by side.
-inline constexpr int kLanes = 8;
+inline constexpr int kLanes = 16;
 
 // a(k) := aggregate(a(k), imply(f, b(k))) for k from 0 to n - 1, with the
 // rules of fls/inference_rules.h.
 using ImplyAggregate = void (*)(double *a, const double *b, std::int64_t n, double f);
+
+// A rule that fires on a sample: its consequent set's grades (at every
+// point of the output, +-0 outside [lo, hi)) and its strength.
+struct FiringSet {
+  const double *grades;
+  double f;
+  std::int64_t lo;
+  std::int64_t hi;
+};
+
+// A lane's firing sets that meet the chunk [c0, c1), in rule order, for
+// chunks that move up the points: `all` holds `count` sets, `sets` room for
+// as many. The list is rebuilt only when a stretch starts or ends in the
+// new chunk.
+struct ActiveSets {
+  const FiringSet *all = nullptr;
+  std::int64_t count = 0;
+  FiringSet *sets = nullptr;
+  std::int64_t m = 0;
+  std::int64_t next_start = -1;  // the first lo at or past the chunk: a set starts
+  std::int64_t next_end = -1;    // the first hi of the sets in the list: one ends
+
+  void move_to(std::int64_t c0, std::int64_t c1) {
+    if (next_start >= 0 && c1 <= next_start && c0 < next_end) return;
+    m = 0;
+    next_start = next_end = INT64_MAX;
+    for (std::int64_t j = 0; j < count; ++j) {
+      const FiringSet &set = all[j];
+      if (set.lo >= c1) {
+        next_start = set.lo < next_start ? set.lo : next_start;
+      } else if (set.hi > c0) {
+        sets[m++] = set;
+        next_end = set.hi < next_end ? set.hi : next_end;
+      }
+    }
+  }
+};
+
+// Points per chunk of the centroid: the registers of one lane's set.
+inline constexpr std::int64_t kChunk = 32;
+
+// The centroid sums of `used` lanes (at most kLanes) over the shared points
+// z, on [from, to): chunk by chunk, each lane's aggregated set is built in
+// its tile (kChunk points), from +0 and over its sets in rule order, every
+// set that meets the chunk applied on all of it; then weighted[l] +=
+// z(k) a_l(k) and total[l] += a_l(k) for the chunk's points in increasing
+// order. Tiles of unused lanes are set to +0.
+using CentroidByChunks = void (*)(ActiveSets *lanes, int used, const double *z,
+                                  std::int64_t from, std::int64_t to, double *const *tiles,
+                                  double *weighted, double *total);
 
 // For kLanes sets a_l over the shared points z: weighted[l] += z(k) a_l(k)
 // and total[l] += a_l(k), for k from lo to hi - 1 in increasing order.
@@ -28,6 +80,7 @@ using CentroidSums = void (*)(const double *z, const double *const *lanes, std::
 
 struct Kernels {
   ImplyAggregate imply_aggregate[kImplicationKinds][kAggregationKinds];
+  CentroidByChunks centroid_by_chunks[kImplicationKinds][kAggregationKinds];
   CentroidSums centroid_sums;
 };
 
@@ -40,6 +93,12 @@ const Kernels &baseline_kernels();
 inline ImplyAggregate imply_aggregate_for(const Kernels &kernels, std::int32_t implication,
                                           std::int32_t aggregation) {
   return kernels.imply_aggregate[implication_kind(implication)][aggregation_kind(aggregation)];
+}
+
+inline CentroidByChunks centroid_by_chunks_for(const Kernels &kernels, std::int32_t implication,
+                                               std::int32_t aggregation) {
+  return kernels
+      .centroid_by_chunks[implication_kind(implication)][aggregation_kind(aggregation)];
 }
 
 }  // namespace ovrin::fls::fast

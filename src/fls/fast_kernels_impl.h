@@ -22,54 +22,174 @@ void imply_aggregate(double *a, const double *b, std::int64_t n, double f) {
     Vec av, bv, implied;
     std::memcpy(&av, a + k, sizeof av);
     std::memcpy(&bv, b + k, sizeof bv);
-    imply<Imply>(fv, bv, implied);
-    aggregate<Aggregate>(av, implied);
+    imply_without_nan<Imply>(fv, bv, implied);
+    aggregate_without_nan<Aggregate>(av, implied);
     std::memcpy(a + k, &av, sizeof av);
   }
   for (; k < n; ++k) {
     double implied;
-    imply<Imply>(f, b[k], implied);
-    aggregate<Aggregate>(a[k], implied);
+    imply_without_nan<Imply>(f, b[k], implied);
+    aggregate_without_nan<Aggregate>(a[k], implied);
   }
 }
 
+// out(i) := the aggregation from +0, over j < m in that order, of
+// imply(sets[j].f, sets[j].grades(k0 + i)), for i from 0 to len - 1.
+// Blocks of eight vectors keep as many independent chains of operations in
+// flight, one per vector, while the rules are applied in turn; the eight
+// are named so that they stay in registers.
+template <ImplicationKind Imply, AggregationKind Aggregate>
+void aggregate_rules(double *out, const FiringSet *sets, std::int64_t m, std::int64_t k0,
+                     std::int64_t len) {
+  auto step = [](Vec &a, const Vec &fv, const double *b) {
+    Vec bv, implied;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, implied);
+    aggregate_without_nan<Aggregate>(a, implied);
+  };
+  std::int64_t i = 0;
+  for (; i + 8 * kWidth <= len; i += 8 * kWidth) {
+    Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+    const std::int64_t first = k0 + i;
+    for (std::int64_t j = 0; j < m; ++j) {
+      const FiringSet &set = sets[j];
+      const Vec fv = {set.f, set.f, set.f, set.f};
+      const double *b = set.grades + first;
+      if (set.lo <= first && set.hi >= first + 8 * kWidth) {
+        step(a0, fv, b);
+        step(a1, fv, b + kWidth);
+        step(a2, fv, b + 2 * kWidth);
+        step(a3, fv, b + 3 * kWidth);
+        step(a4, fv, b + 4 * kWidth);
+        step(a5, fv, b + 5 * kWidth);
+        step(a6, fv, b + 6 * kWidth);
+        step(a7, fv, b + 7 * kWidth);
+        continue;
+      }
+      // A stretch that starts or ends in the block: only the vectors it
+      // meets (the others would be left as they are).
+      auto meets = [&](int v) {
+        return first + (v + 1) * kWidth > set.lo && first + v * kWidth < set.hi;
+      };
+      if (meets(0)) step(a0, fv, b);
+      if (meets(1)) step(a1, fv, b + kWidth);
+      if (meets(2)) step(a2, fv, b + 2 * kWidth);
+      if (meets(3)) step(a3, fv, b + 3 * kWidth);
+      if (meets(4)) step(a4, fv, b + 4 * kWidth);
+      if (meets(5)) step(a5, fv, b + 5 * kWidth);
+      if (meets(6)) step(a6, fv, b + 6 * kWidth);
+      if (meets(7)) step(a7, fv, b + 7 * kWidth);
+    }
+    std::memcpy(out + i, &a0, sizeof a0);
+    std::memcpy(out + i + kWidth, &a1, sizeof a1);
+    std::memcpy(out + i + 2 * kWidth, &a2, sizeof a2);
+    std::memcpy(out + i + 3 * kWidth, &a3, sizeof a3);
+    std::memcpy(out + i + 4 * kWidth, &a4, sizeof a4);
+    std::memcpy(out + i + 5 * kWidth, &a5, sizeof a5);
+    std::memcpy(out + i + 6 * kWidth, &a6, sizeof a6);
+    std::memcpy(out + i + 7 * kWidth, &a7, sizeof a7);
+  }
+  for (; i + kWidth <= len; i += kWidth) {
+    Vec a = {};
+    for (std::int64_t j = 0; j < m; ++j) {
+      const Vec fv = {sets[j].f, sets[j].f, sets[j].f, sets[j].f};
+      step(a, fv, sets[j].grades + k0 + i);
+    }
+    std::memcpy(out + i, &a, sizeof a);
+  }
+  for (; i < len; ++i) {
+    double a = kEmptyAggregate;
+    for (std::int64_t j = 0; j < m; ++j) {
+      double implied;
+      imply_without_nan<Imply>(sets[j].f, sets[j].grades[k0 + i], implied);
+      aggregate_without_nan<Aggregate>(a, implied);
+    }
+    out[i] = a;
+  }
+}
+
+// Four vectors of sums for each of the two totals: as many independent
+// chains of additions, named so that they stay in registers.
 void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
                    std::int64_t hi, double *weighted, double *total) {
-  static_assert(kLanes == 2 * kWidth);
-  Vec w0, w1, t0, t1;
+  static_assert(kLanes == 4 * kWidth);
+  Vec w0, w1, w2, w3, t0, t1, t2, t3;
   std::memcpy(&w0, weighted, sizeof w0);
   std::memcpy(&w1, weighted + kWidth, sizeof w1);
+  std::memcpy(&w2, weighted + 2 * kWidth, sizeof w2);
+  std::memcpy(&w3, weighted + 3 * kWidth, sizeof w3);
   std::memcpy(&t0, total, sizeof t0);
   std::memcpy(&t1, total + kWidth, sizeof t1);
-  const double *a0 = lanes[0], *a1 = lanes[1], *a2 = lanes[2], *a3 = lanes[3];
-  const double *a4 = lanes[4], *a5 = lanes[5], *a6 = lanes[6], *a7 = lanes[7];
+  std::memcpy(&t2, total + 2 * kWidth, sizeof t2);
+  std::memcpy(&t3, total + 3 * kWidth, sizeof t3);
+  auto column = [&](int first, std::int64_t k, Vec &x) {
+    x = Vec{lanes[first][k], lanes[first + 1][k], lanes[first + 2][k], lanes[first + 3][k]};
+  };
   for (std::int64_t k = lo; k < hi; ++k) {
     const Vec zk = {z[k], z[k], z[k], z[k]};
-    const Vec x0 = {a0[k], a1[k], a2[k], a3[k]};
-    const Vec x1 = {a4[k], a5[k], a6[k], a7[k]};
+    Vec x0, x1, x2, x3;
+    column(0, k, x0);
+    column(4, k, x1);
+    column(8, k, x2);
+    column(12, k, x3);
     w0 = w0 + zk * x0;
     t0 = t0 + x0;
     w1 = w1 + zk * x1;
     t1 = t1 + x1;
+    w2 = w2 + zk * x2;
+    t2 = t2 + x2;
+    w3 = w3 + zk * x3;
+    t3 = t3 + x3;
   }
   std::memcpy(weighted, &w0, sizeof w0);
   std::memcpy(weighted + kWidth, &w1, sizeof w1);
+  std::memcpy(weighted + 2 * kWidth, &w2, sizeof w2);
+  std::memcpy(weighted + 3 * kWidth, &w3, sizeof w3);
   std::memcpy(total, &t0, sizeof t0);
   std::memcpy(total + kWidth, &t1, sizeof t1);
+  std::memcpy(total + 2 * kWidth, &t2, sizeof t2);
+  std::memcpy(total + 3 * kWidth, &t3, sizeof t3);
+}
+
+template <ImplicationKind Imply, AggregationKind Aggregate>
+void centroid_by_chunks(ActiveSets *lanes, int used, const double *z, std::int64_t from,
+                        std::int64_t to, double *const *tiles, double *weighted,
+                        double *total) {
+  for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
+    const std::int64_t c1 = c0 + kChunk < to ? c0 + kChunk : to, len = c1 - c0;
+    for (int l = 0; l < used; ++l) {
+      lanes[l].move_to(c0, c1);
+      aggregate_rules<Imply, Aggregate>(tiles[l], lanes[l].sets, lanes[l].m, c0, len);
+    }
+    for (int l = used; l < kLanes; ++l)
+      for (std::int64_t i = 0; i < len; ++i) tiles[l][i] = kEmptyAggregate;
+    centroid_sums(z + c0, tiles, 0, len, weighted, total);
+  }
+}
+
+template <ImplicationKind Imply, AggregationKind Aggregate>
+void fill_entry(Kernels &t) {
+  t.imply_aggregate[Imply][Aggregate] = imply_aggregate<Imply, Aggregate>;
+  t.centroid_by_chunks[Imply][Aggregate] = centroid_by_chunks<Imply, Aggregate>;
+}
+
+template <ImplicationKind Imply>
+void fill_row(Kernels &t) {
+  fill_entry<Imply, kAggregateMaximum>(t);
+  fill_entry<Imply, kAggregateSum>(t);
+  fill_entry<Imply, kAggregateProbOr>(t);
 }
 
 }  // namespace
 
 const Kernels &kernel_table() {
-  static constexpr Kernels table{
-      {{imply_aggregate<kImplyMinimum, kAggregateMaximum>,
-        imply_aggregate<kImplyMinimum, kAggregateSum>,
-        imply_aggregate<kImplyMinimum, kAggregateProbOr>},
-       {imply_aggregate<kImplyProduct, kAggregateMaximum>,
-        imply_aggregate<kImplyProduct, kAggregateSum>,
-        imply_aggregate<kImplyProduct, kAggregateProbOr>}},
-      centroid_sums,
-  };
+  static const Kernels table = [] {
+    Kernels t{};
+    fill_row<kImplyMinimum>(t);
+    fill_row<kImplyProduct>(t);
+    t.centroid_sums = centroid_sums;
+    return t;
+  }();
   return table;
 }
 

@@ -12,7 +12,20 @@
 //   - implication and aggregation run as one vector loop per rule;
 //   - centroid sums of kLanes samples run side by side: outside the
 //     stretches touched the set is +0, which adds nothing to a sum that
-//     cannot be -0, as long as every point is finite.
+//     cannot be -0, as long as every point is finite;
+//   - each sample visits only the rules that fire on it (non-zero
+//     strength), listed row by row among those that fire somewhere in the
+//     block;
+//   - for the centroid on longer outputs with many rules, the sets are built
+//     and summed by chunks of kChunk points (fast_kernels.h), each point's
+//     sums still taken in increasing order: every rule
+//     whose stretch meets a chunk is applied on all of it, the set held in
+//     registers from +0 to the last rule (beyond its stretch a rule's grade
+//     is +-0, which changes nothing), so no set is stored whole or cleared;
+//   - under the maximum aggregation, rules with one consequent set are
+//     applied once, at the greatest of their strengths: the maximum of
+//     min(f, b) or f b over them is that, exactly (rounding is monotonic),
+//     and the maximum does not depend on the order of its operands.
 // Any other sample is evaluated by the plain engine itself on that one row,
 // which is exact by construction.
 #ifndef OVRIN_FLS_FAST_MAMDANI_H
@@ -61,11 +74,18 @@ class MamdaniPlan {
   std::span<const std::int64_t> concluding_rules() const {
     return {concluding_.data(), static_cast<std::size_t>(concluding_count_)};
   }
+  // Rule r's set among sets(o), or null when r concludes nothing on o or
+  // its set is +-0 at every point.
+  const ConsequentSet *set_of(std::int64_t o, std::int64_t r) const {
+    const std::int64_t k = set_of_rule_.data()[o * nrules_ + r];
+    return k < 0 ? nullptr : sets_.data() + k;
+  }
 
  private:
   std::int64_t max_points_ = 0;
   bool unit_sets_ = true;
   std::int64_t concluding_count_ = 0;
+  std::int64_t nrules_ = 0;
   WorkBuffer<std::int64_t> points_per_output_;
   WorkBuffer<double> points_;
   WorkBuffer<unsigned char> finite_points_;
@@ -73,11 +93,23 @@ class MamdaniPlan {
   WorkBuffer<ConsequentSet> sets_;
   WorkBuffer<std::int64_t> first_set_;
   WorkBuffer<std::int64_t> concluding_;
+  WorkBuffer<std::int64_t> set_of_rule_;
 };
+
+
 
 // One thread's room.
 struct MamdaniScratch {
-  double *lanes = nullptr;  // kLanes sets of max_points(), kept at +0 between uses
+  double *whole_set = nullptr;  // max_points(), kept at +0 between uses
+  // kLanes sets of up to kWholeLanePoints points, kept at +0 between uses.
+  double *lane_sets = nullptr;
+  double *tiles = nullptr;  // kLanes chunks of kChunk points
+  FiringSet *firing_sets = nullptr;  // 2 kLanes x the concluding rules' count
+  // Per lane, the rules that fire on its sample: fired[l * rules + j] for
+  // j < fired_count[l] (rules: the concluding rules' count).
+  std::int32_t *fired = nullptr;
+  std::int32_t *fired_count = nullptr;
+  std::int32_t *live_rules = nullptr;  // the rules that fire on some row of the block
   // One row for the plain engine.
   double *row_samples = nullptr;         // nin
   double *row_grades = nullptr;          // nin
@@ -87,10 +119,25 @@ struct MamdaniScratch {
   double *row_outputs = nullptr;         // nout
 };
 
-// Doubles of one MamdaniScratch.
+// Resolution-sized buffers of one MamdaniScratch: a whole set and one
+// row's work for the plain engine (three).
+inline constexpr int kResolutionsPerThread = 4;
+
+// The centroid's sets are built by chunks on kChunkedPoints points or more
+// when the samples of a group fire kChunkedRules rules each on average, or
+// beyond kWholeLanePoints points; otherwise each lane's set is built whole,
+// rule by rule, on the stretches alone: with short outputs or few rules the
+// chunks' fixed costs outweigh what they save.
+inline constexpr std::int64_t kChunkedPoints = 256;
+inline constexpr std::int64_t kChunkedRules = 4;
+inline constexpr std::int64_t kWholeLanePoints = 4096;
+
+// Doubles of one MamdaniScratch, and its whole numbers; -1 when too large.
 std::int64_t mamdani_scratch_size(const EncodedSystem &system, std::int64_t max_points);
-void carve_mamdani_scratch(const EncodedSystem &system, std::int64_t max_points, double *room,
-                           MamdaniScratch &scratch);
+std::int64_t mamdani_list_size(const MamdaniPlan &plan);
+std::int64_t mamdani_firing_set_count(const MamdaniPlan &plan);
+void carve_mamdani_scratch(const EncodedSystem &system, const MamdaniPlan &plan, double *room,
+                           std::int32_t *lists, FiringSet *firing_sets, MamdaniScratch &scratch);
 
 // Position of output o of sample s in the plain engine's order, after every
 // position of stage 1.

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fls/fast_kernels.h"
+#include "fls/fast_mamdani.h"
 #include "foundation/work_buffer.h"
 
 namespace ovrin::fls::fast {
@@ -82,7 +82,7 @@ int threads_within_memory(const EncodedSystem &s, const EngineArrays &a, int thr
   const double shared = resolution * (3.0 + static_cast<double>(s.nout) + static_cast<double>(sets)) +
                         rows * static_cast<double>(s.nin + s.nrules + s.nout);
   const double per_thread =
-      resolution * (kLanes + 3) + kThreadRoom + static_cast<double>(s.nin + s.nrules + s.nout);
+      resolution * kResolutionsPerThread + kThreadRoom + static_cast<double>(s.nin + s.nrules + s.nout);
   const double limit = static_cast<double>(eval_memory_limit()) / sizeof(double);
   for (int t = threads; t >= 1; --t)
     if (shared + t * per_thread <= limit) return t;

@@ -3,7 +3,7 @@
 // A Mamdani call's buffers grow with the resolution: evalfls's work area
 // (3 x resolution), the sample points of every output and the grades of
 // every distinct consequent set (one resolution each), and on every thread
-// the lanes and work of one row (kLanes + 3 resolutions). Filling them is
+// a whole set and the work of one row (kResolutionsPerThread). Filling them is
 // what takes the memory, so their sum is weighed before any is taken: a
 // call that would not fit runs on fewer threads (the results do not depend
 // on the count), or fails at once with "No more memory!" instead of

@@ -98,6 +98,25 @@ OVRIN_LANE_RULE void aggregate(Lane &a, const Lane &implied) {
     a = (a + implied) - a * implied;
 }
 
+// The same two rules for operands that are never NaN, where they become
+// single minimum and maximum instructions: f < b ? f : b equals
+// f >= b ? b : f, and x > a ? x : a equals a >= x ? a : x, for every pair of
+// non-NaN values, signed zeros included (equal operands give b, and a).
+template <ImplicationKind Kind, class Lane>
+OVRIN_LANE_RULE void imply_without_nan(const Lane &f, const Lane &b, Lane &implied) {
+  if constexpr (Kind == kImplyMinimum)
+    implied = f < b ? f : b;
+  else
+    imply<Kind>(f, b, implied);
+}
+template <AggregationKind Kind, class Lane>
+OVRIN_LANE_RULE void aggregate_without_nan(Lane &a, const Lane &implied) {
+  if constexpr (Kind == kAggregateMaximum)
+    a = implied > a ? implied : a;
+  else
+    aggregate<Kind>(a, implied);
+}
+
 // ---- Takagi-Sugeno: accumulation ------------------------------------------
 
 // Defuzzification code 6 leaves the weighted sum; every other code divides

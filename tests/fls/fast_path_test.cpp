@@ -37,19 +37,29 @@ Outcome fast(const Case &c, int threads, bool baseline, bool keep_strengths = tr
 }
 
 TEST(FastPath, RandomSystemsGiveThePlainEnginesBitsAndMessages) {
-  Generator generate(20240611);
+  // The usual mix, then outputs of a thousand points and more (many chunks
+  // of the centroid, stretches that start and end inside them) and far-out
+  // magnitudes.
+  struct {
+    std::uint64_t seed;
+    Variety variety;
+    int systems;
+  } const mixes[] = {{20240611, {}, 1000}, {20261225, {0.5, 0.1, 0.0}, 150}};
   int failures = 0, successes = 0;
-  for (int k = 0; k < 1000; ++k) {
-    const Case c = generate.system();
-    const Outcome expected = plain(c);
-    (expected.ok ? successes : failures) += 1;
-    ASSERT_LE(expected.messages.size(), expected.ok ? 0u : 1u);
-    for (int threads : {1, 2, 7}) {
-      const bool baseline = (k + threads) % 2 == 0;
-      const bool keep = threads != 2 || k % 3 != 0;
-      ASSERT_TRUE(agree(expected, fast(c, threads, baseline, keep)))
-          << "system " << k << ", " << threads << " threads"
-          << (baseline ? ", baseline kernels" : "") << (keep ? "" : ", strengths not kept");
+  for (const auto &mix : mixes) {
+    Generator generate(mix.seed, mix.variety);
+    for (int k = 0; k < mix.systems; ++k) {
+      const Case c = generate.system();
+      const Outcome expected = plain(c);
+      (expected.ok ? successes : failures) += 1;
+      ASSERT_LE(expected.messages.size(), expected.ok ? 0u : 1u);
+      for (int threads : {1, 2, 7}) {
+        const bool baseline = (k + threads) % 2 == 0;
+        const bool keep = threads != 2 || k % 3 != 0;
+        ASSERT_TRUE(agree(expected, fast(c, threads, baseline, keep)))
+            << "seed " << mix.seed << ", system " << k << ", " << threads << " threads"
+            << (baseline ? ", baseline kernels" : "") << (keep ? "" : ", strengths not kept");
+      }
     }
   }
   // Both kinds of outcome must be well represented for the comparison to mean much.
@@ -129,12 +139,23 @@ TEST(FastPath, UnnamedCodesGiveThePlainEnginesBits) {
   }
 }
 
-// evalfls on the example systems gives the plain engine's bits on the
-// encoded arrays, through the host.
+// evalfls on the example systems, and the benchmarks' 81-rule system (more
+// rules than a row reads all of, under the maximum aggregation, on an output
+// built by chunks), gives the plain engine's bits on the encoded arrays,
+// through the host.
 TEST(FastPath, EvalflsOnTheExamplesGivesThePlainEnginesBits) {
   using namespace ovrin::testing;
-  for (const char *name : {"tipper", "controller25", "sugeno"}) {
-    const Value system = example(name);
+  struct {
+    const char *file;  // below the source folder, without .json
+    double resolution;
+  } const systems[] = {{"examples/tipper", 101},
+                       {"examples/controller25", 101},
+                       {"examples/sugeno", 101},
+                       {"bench/systems/gauss_trap81", 1001}};
+  for (const auto &t : systems) {
+    const std::string name = t.file;
+    const Value system =
+        formats::read_system_json(std::string(OVRIN_SOURCE_DIR) + "/" + name + ".json");
     const auto encoded = call("flsencode", {system}, 7);
     ASSERT_TRUE(succeeded(encoded)) << name;
     const model::EncodedSystem decoded_system = decoded(encoded);
@@ -152,15 +173,16 @@ TEST(FastPath, EvalflsOnTheExamplesGivesThePlainEnginesBits) {
     c.nout = e.nout;
     c.nin = e.nin;
     c.width = e.consequent_width;
-    c.resolution.assign(c.nout, 101);
+    c.resolution.assign(c.nout, static_cast<std::int32_t>(t.resolution));
 
     std::vector<std::pair<double, double>> ranges(c.nin, {-1.0, 11.0});
-    if (std::string(name) == "controller25") ranges = {{-10, 10}, {-5, 5}, {0, 1}};
-    const Value samples = grid(ranges, c.nin == 3 ? 13 : 40);
+    if (name == "examples/controller25") ranges = {{-10, 10}, {-5, 5}, {0, 1}};
+    if (name == "bench/systems/gauss_trap81") ranges.assign(c.nin, {-1.0, 1.0});
+    const Value samples = grid(ranges, c.nin == 4 ? 7 : c.nin == 3 ? 13 : 40);
     c.samples = samples.reals();
     c.nsamples = samples.rows();
 
-    const auto result = call("evalfls", {samples, system, Value::scalar(101)}, 2);
+    const auto result = call("evalfls", {samples, system, Value::scalar(t.resolution)}, 2);
     ASSERT_TRUE(succeeded(result)) << name;
     const Outcome expected = plain(c);
     ASSERT_TRUE(expected.ok) << name;

@@ -36,8 +36,8 @@ TEST(MemoryLimit, ACallThatFitsOnFewerThreadsGivesTheSameBits) {
     ASSERT_TRUE(succeeded(r));
     unlimited = r.output(0);
   }
-  // About 16 MB: one thread's buffers, not two.
-  const MemorySetting limit("16");
+  // About 12 MB: one thread's buffers, not two.
+  const MemorySetting limit("12");
   const CallResult r = call("evalfls", {samples, example("tipper"), resolution});
   ASSERT_TRUE(succeeded(r));
   EXPECT_EQ(r.output(0).reals(), unlimited->reals());
