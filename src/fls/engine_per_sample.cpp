@@ -10,8 +10,10 @@
 #include "foundation/vector_helpers.h"
 #include "membership/membership_types.h"
 #include "membership/mf_dispatch.h"
+#include "operators/column_fold.h"
 #include "operators/complement.h"
 #include "operators/norms.h"
+#include "operators/operator_classes.h"
 
 namespace ovrin::fls {
 namespace {
@@ -323,6 +325,7 @@ class OneSampleFiring {
         keep(i, entry, p, grade);
       }
       double *strength = a.firing_strengths + r;
+      if (fold_min_or_max(s, connective, a.term_grades, strength)) continue;
       const bool ok = combines_with_snorm(connective)
                           ? operators::snorm_by_code(s.fls_codes[kSNormClass], a.term_grades, 1,
                                                      s.nin, s.fls_params + kSNormParam, strength,
@@ -336,6 +339,23 @@ class OneSampleFiring {
   }
 
  private:
+  // The min t-norm and max s-norm of one row, as their routines fold it
+  // (which for them raise nothing); false for the other norms.
+  static bool fold_min_or_max(const EncodedSystem &s, std::int32_t connective,
+                              const double *grades, double *strength) {
+    if (s.nin < 1) return false;
+    const bool by_max = combines_with_snorm(connective);
+    const int code = s.fls_codes[by_max ? kSNormClass : kTNormClass];
+    if (code != (by_max ? static_cast<int>(operators::SNormClass::Max)
+                        : static_cast<int>(operators::TNormClass::Min)))
+      return false;
+    double y = grades[0];
+    for (std::int64_t i = 1; i < s.nin; ++i)
+      y = by_max ? operators::max_step(y, grades[i]) : operators::min_step(y, grades[i]);
+    *strength = y;
+    return true;
+  }
+
   static constexpr int kKeptTerms = 64;
   struct Term {
     std::int64_t input;
