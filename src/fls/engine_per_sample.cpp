@@ -1,4 +1,5 @@
 #include "fls/engine_per_sample.h"
+#include "fls/engine_per_sample_gauss.h"
 
 #include <algorithm>
 #include <cstring>
@@ -208,8 +209,10 @@ class CleanSample {
     std::int64_t lo = 0, hi = 0;
     stretch_of(shape, p, z_, points_, lo, hi);
     const std::int64_t m = hi - lo;
-    if (!membership::evaluate_by_code(entry_type_code(entry), z_ + lo, m, 1, p, out + lo,
-                                      discard_))
+    if (shape == Shape::Gaussian && p[1] != 0.0)
+      gaussian_grades(z_ + lo, m, p[0], p[1], out + lo);  // gaussmf's bits
+    else if (!membership::evaluate_by_code(entry_type_code(entry), z_ + lo, m, 1, p, out + lo,
+                                           discard_))
       return false;
     if (entry < 0 &&
         !operators::complement_by_code(s_.fls_codes[kComplementClass], out + lo, m, 1,
