@@ -211,7 +211,8 @@ class CleanSample {
     const std::int64_t m = hi - lo;
     if (shape == Shape::Gaussian && p[1] != 0.0)
       gaussian_grades(z_ + lo, m, p[0], p[1], out + lo);  // gaussmf's bits
-    else if (!membership::evaluate_by_code(entry_type_code(entry), z_ + lo, m, 1, p, out + lo,
+    else if (!linear_pieces(shape, p, lo, hi, out) &&
+             !membership::evaluate_by_code(entry_type_code(entry), z_ + lo, m, 1, p, out + lo,
                                            discard_))
       return false;
     if (entry < 0 &&
@@ -231,6 +232,47 @@ class CleanSample {
         next_slot_ = (next_slot_ + 1) % kKeptSets;
     }
     return true;
+  }
+
+  // A triangle's or trapezoid's grades on its stretch [lo, hi), which lies
+  // strictly between its feet, by trimf's and trapmf's operations: the
+  // rising side, the top, the falling side, each a stretch found by
+  // bisection of the increasing points and graded without a test per point.
+  // False (nothing written) unless the points are increasing and the
+  // parameters moderate and accepted by the shape's check, which then
+  // raises nothing.
+  bool linear_pieces(Shape shape, const double *p, std::int64_t lo, std::int64_t hi,
+                     double *out) const {
+    if (!points_.increasing || !finite_grades(shape, p)) return false;
+    const bool triangle = shape == Shape::Triangle;
+    const double a = p[0], b = p[1], c = triangle ? p[1] : p[2], d = triangle ? p[2] : p[3];
+    // The shapes' own checks, written as they are.
+    if (triangle ? (b - a <= 0 || d - b <= 0) : (b - a <= 0 || d - c <= 0 || b > c))
+      return false;
+    // Rising where x < b; the top where x == b (triangle) or b <= x <= c.
+    const double *z = z_;
+    const std::int64_t top = std::lower_bound(z + lo, z + hi, b) - z;
+    const std::int64_t fall = std::upper_bound(z + top, z + hi, c) - z;
+    along(z, lo, top, out, [a, b](const Lanes &v) { return (v - a) / (b - a); });
+    std::fill(out + top, out + fall, 1.0);
+    along(z, fall, hi, out, [c, d](const Lanes &v) { return (d - v) / (d - c); });
+    return true;
+  }
+
+  // y(k) = side(z(k)) for k in [from, to), kLaneCount points at a time.
+  template <class Side>
+  static void along(const double *z, std::int64_t from, std::int64_t to, double *y, Side side) {
+    std::int64_t k = from;
+    for (; k + kLaneCount <= to; k += kLaneCount) {
+      Lanes v;
+      load_lanes(z + k, v);
+      const Lanes g = side(v);
+      std::memcpy(y + k, &g, sizeof g);
+    }
+    for (; k < to; ++k) {
+      const Lanes v = {z[k], z[k]};
+      y[k] = side(v)[0];
+    }
   }
 
   bool evaluate_output(std::int64_t s, std::int64_t o) {
