@@ -121,7 +121,14 @@ void space_points(const EncodedSystem &s, const EngineArrays &a, std::int64_t o,
   const std::int64_t n = std::max<std::int64_t>(a.resolution[o], 0);
   even_spacing(s.output_ranges[o], s.output_ranges[s.nout + o],
                std::span<double>(z, static_cast<std::size_t>(n)));
-  points = {o, n, n >= 1 && all_between(z, n, -kModerate, kModerate) && non_decreasing(z, n)};
+  // Ends in order and well inside the moderate range give points in order
+  // and moderate (a + i step rounds monotonically in i, and stays within
+  // the ends to a few rounding errors); other ends are looked at.
+  const double low = s.output_ranges[o], high = s.output_ranges[s.nout + o];
+  const bool ordered_ends = low <= high && moderate(low * 1e4) && moderate(high * 1e4);
+  points = {o, n,
+            n >= 1 && (ordered_ends ||
+                       (all_between(z, n, -kModerate, kModerate) && non_decreasing(z, n)))};
 }
 
 // The stretch [lo, hi) of the points outside which a term's grades are

@@ -33,7 +33,10 @@ void even_spacing(double a, double b, std::span<double> x) {
     return;
   }
   const double step = (b - a) / static_cast<double>(n - 1);
-  for (std::size_t i = 0; i < n; ++i) x[i] = a + static_cast<double>(i) * step;
+  // i counted in a double (exact: a span holds fewer than 2^53 elements),
+  // which spares converting an unsigned index on every point.
+  double i_value = 0.0;
+  for (std::size_t i = 0; i < n; ++i, i_value += 1.0) x[i] = a + i_value * step;
 }
 
 }  // namespace ovrin
