@@ -1,6 +1,7 @@
 #include "foundation/vector_helpers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/blas.h"
 #include "ovrin.h"
@@ -33,10 +34,11 @@ void even_spacing(double a, double b, std::span<double> x) {
     return;
   }
   const double step = (b - a) / static_cast<double>(n - 1);
-  // i counted in a double (exact: a span holds fewer than 2^53 elements),
-  // which spares converting an unsigned index on every point.
-  double i_value = 0.0;
-  for (std::size_t i = 0; i < n; ++i, i_value += 1.0) x[i] = a + i_value * step;
+  // A signed index converts in one instruction, an unsigned one does not
+  // (the values are the same: a span holds fewer than 2^53 elements).
+  const auto count = static_cast<std::int64_t>(n);
+  for (std::int64_t i = 0; i < count; ++i)
+    x[static_cast<std::size_t>(i)] = a + static_cast<double>(i) * step;
 }
 
 }  // namespace ovrin
