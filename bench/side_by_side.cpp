@@ -146,9 +146,10 @@ void print_per_call(const std::map<std::string, double> &fuzzylite_us) {
     const Value points = Value::scalar(row.points);
     std::vector<std::vector<Value>> args(kCalls);
     auto evalfls = [&](int k) {
-      ovrin::bench::embedded_host().call("evalfls", std::move(args[static_cast<std::size_t>(k)]), 1);
+      ovrin::bench::embedded_host().call_on("evalfls", args[static_cast<std::size_t>(k)], 1);
     };
-    // The host's arguments are made outside the clock, as for the batch rows.
+    // The host's arguments are made, and freed, outside the clock, as for the
+    // batch rows.
     auto fill_args = [&] {
       for (int k = 0; k < kCalls; ++k)
         args[static_cast<std::size_t>(k)] = {
