@@ -218,7 +218,7 @@ class CleanSample {
     const std::int64_t m = hi - lo;
     if (shape == Shape::Gaussian && p[1] != 0.0)
       gaussian_grades(z_ + lo, m, p[0], p[1], out + lo);  // gaussmf's bits
-    else if (!linear_pieces(shape, p, lo, hi, out) &&
+    else if (!linear_pieces(entry, shape, p, lo, hi, out) &&
              !membership::evaluate_by_code(entry_type_code(entry), z_ + lo, m, 1, p, out + lo,
                                            discard_))
       return false;
@@ -246,16 +246,16 @@ class CleanSample {
   // rising side, the top, the falling side, each a stretch found by
   // bisection of the increasing points and graded without a test per point.
   // False (nothing written) unless the points are increasing and the
-  // parameters moderate and accepted by the shape's check, which then
-  // raises nothing.
-  bool linear_pieces(Shape shape, const double *p, std::int64_t lo, std::int64_t hi,
-                     double *out) const {
-    if (!points_.increasing || !finite_grades(shape, p)) return false;
+  // parameters moderate and accepted by the shape's check (run on no
+  // point), which then raises nothing.
+  bool linear_pieces(std::int32_t entry, Shape shape, const double *p, std::int64_t lo,
+                     std::int64_t hi, double *out) {
+    if ((shape != Shape::Triangle && shape != Shape::Trapezoid) || !points_.increasing ||
+        !finite_grades(shape, p) ||
+        !membership::evaluate_by_code(entry_type_code(entry), z_, 0, 1, p, out, discard_))
+      return false;
     const bool triangle = shape == Shape::Triangle;
     const double a = p[0], b = p[1], c = triangle ? p[1] : p[2], d = triangle ? p[2] : p[3];
-    // The shapes' own checks, written as they are.
-    if (triangle ? (b - a <= 0 || d - b <= 0) : (b - a <= 0 || d - c <= 0 || b > c))
-      return false;
     // Rising where x < b; the top where x == b (triangle) or b <= x <= c.
     const double *z = z_;
     const std::int64_t top = std::lower_bound(z + lo, z + hi, b) - z;
