@@ -1,5 +1,5 @@
 #include "fls/engine_per_sample.h"
-#include "fls/engine_per_sample_gauss.h"
+#include "fls/engine_per_sample_grades.h"
 
 #include <algorithm>
 #include <cstring>
@@ -260,26 +260,10 @@ class CleanSample {
     const double *z = z_;
     const std::int64_t top = std::lower_bound(z + lo, z + hi, b) - z;
     const std::int64_t fall = std::upper_bound(z + top, z + hi, c) - z;
-    along(z, lo, top, out, [a, b](const Lanes &v) { return (v - a) / (b - a); });
+    side_grades(z + lo, top - lo, a, b - a, /*rising=*/true, out + lo);
     std::fill(out + top, out + fall, 1.0);
-    along(z, fall, hi, out, [c, d](const Lanes &v) { return (d - v) / (d - c); });
+    side_grades(z + fall, hi - fall, d, d - c, /*rising=*/false, out + fall);
     return true;
-  }
-
-  // y(k) = side(z(k)) for k in [from, to), kLaneCount points at a time.
-  template <class Side>
-  static void along(const double *z, std::int64_t from, std::int64_t to, double *y, Side side) {
-    std::int64_t k = from;
-    for (; k + kLaneCount <= to; k += kLaneCount) {
-      Lanes v;
-      load_lanes(z + k, v);
-      const Lanes g = side(v);
-      std::memcpy(y + k, &g, sizeof g);
-    }
-    for (; k < to; ++k) {
-      const Lanes v = {z[k], z[k]};
-      y[k] = side(v)[0];
-    }
   }
 
   bool evaluate_output(std::int64_t s, std::int64_t o) {

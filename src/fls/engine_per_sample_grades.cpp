@@ -1,22 +1,26 @@
-#include "fls/engine_per_sample_gauss.h"
+#include "fls/engine_per_sample_grades.h"
 
 #include <cmath>
 
-#define OVRIN_GAUSS_SET baseline
-#define OVRIN_GAUSS_LANES 2
-#include "fls/engine_per_sample_gauss_impl.h"
-#undef OVRIN_GAUSS_LANES
-#undef OVRIN_GAUSS_SET
+#define OVRIN_GRADES_SET baseline
+#define OVRIN_GRADES_LANES 2
+#include "fls/engine_per_sample_grades_impl.h"
+#undef OVRIN_GRADES_LANES
+#undef OVRIN_GRADES_SET
 
 namespace ovrin::fls {
 
 namespace avx2 {
 void grades(const double *x, std::int64_t n, double c, double b2, double *y,
             double (*library)(double, double, double));
+void side_grades(const double *x, std::int64_t n, double base, double width, bool rising,
+                 double *y);
 }  // namespace avx2
 namespace avx512 {
 void grades(const double *x, std::int64_t n, double c, double b2, double *y,
             double (*library)(double, double, double));
+void side_grades(const double *x, std::int64_t n, double base, double width, bool rising,
+                 double *y);
 }  // namespace avx512
 
 namespace {
@@ -48,11 +52,32 @@ void gaussian_grades(VectorSet set, const double *x, std::int64_t n, double c, d
   }
 }
 
+void side_grades(VectorSet set, const double *x, std::int64_t n, double base, double width,
+                 bool rising, double *y) {
+  switch (set) {
+    case VectorSet::Avx512: return avx512::side_grades(x, n, base, width, rising, y);
+    case VectorSet::Avx2: return avx2::side_grades(x, n, base, width, rising, y);
+    case VectorSet::Baseline: return baseline::side_grades(x, n, base, width, rising, y);
+  }
+}
+
+namespace {
+
+VectorSet widest() {
+  return available(VectorSet::Avx512) ? VectorSet::Avx512
+         : available(VectorSet::Avx2) ? VectorSet::Avx2
+                                      : VectorSet::Baseline;
+}
+
+}  // namespace
+
 void gaussian_grades(const double *x, std::int64_t n, double c, double b, double *y) {
-  const VectorSet set = available(VectorSet::Avx512) ? VectorSet::Avx512
-                        : available(VectorSet::Avx2) ? VectorSet::Avx2
-                                                     : VectorSet::Baseline;
-  gaussian_grades(set, x, n, c, b, y);
+  gaussian_grades(widest(), x, n, c, b, y);
+}
+
+void side_grades(const double *x, std::int64_t n, double base, double width, bool rising,
+                 double *y) {
+  side_grades(widest(), x, n, base, width, rising, y);
 }
 
 }  // namespace ovrin::fls

@@ -1,5 +1,6 @@
-// The per-sample engine's Gaussian grades against gaussmf's own formula with
-// the C library's exp, bit for bit: on grids (points in every lane and in
+// The per-sample engine's vector grades, bit for bit: the sides of
+// triangles and trapezoids against trimf and trapmf themselves, and the
+// Gaussian grades against gaussmf's own formula with the C library's exp, on grids (points in every lane and in
 // the tail), arguments past where the vector path gives way (underflow,
 // infinities, NaN), arguments near 0 (grades just below 1, across the power
 // of two there) and many random points of every scale, with every
@@ -13,7 +14,9 @@
 #include <random>
 #include <vector>
 
-#include "fls/engine_per_sample_gauss.h"
+#include "fls/engine_per_sample_grades.h"
+#include "foundation/error_sink.h"
+#include "membership/shapes.h"
 
 namespace ovrin::fls {
 namespace {
@@ -52,6 +55,40 @@ std::vector<double> grid(double lo, double hi, int n) {
   std::vector<double> x(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) x[static_cast<std::size_t>(k)] = lo + k * ((hi - lo) / (n - 1));
   return x;
+}
+
+// Points strictly inside each side (a tail after the vectors included),
+// graded by the side and by the shape's routine.
+TEST(PerSampleSides, GiveTheShapesBits) {
+  struct Discard final : ErrorSink {
+    void coded(int) override {}
+    void direct(std::string_view) override {}
+  } sink;
+  const struct {
+    std::vector<double> p;  // trimf [a, b, c] or trapmf [a, b, c, d]
+    double lo, hi;          // points, inside one side
+    bool rising;
+  } cases[] = {
+      {{0.0, 3.3, 7.1}, 0.001, 3.299, true},     {{0.0, 3.3, 7.1}, 3.301, 7.09, false},
+      {{-1.0, -0.4, 0.0}, -0.999, -0.401, true}, {{-2, -1, -0.8, -0.4}, -0.79, -0.41, false},
+      {{0.4, 0.8, 1.0, 2.0}, 0.41, 0.79, true},  {{1e-300, 3e-300, 4e-300}, 3.1e-300, 3.9e-300, false},
+  };
+  for (const auto &c : cases) {
+    const std::vector<double> x = grid(c.lo, c.hi, 37);
+    std::vector<double> expected(x.size()), got(x.size());
+    const bool triangle = c.p.size() == 3;
+    ASSERT_TRUE((triangle ? membership::trimf : membership::trapmf)(
+        x.data(), std::ssize(x), 1, c.p.data(), expected.data(), sink));
+    const double a = c.p[0], b = c.p[1], d = c.p.back(), before_d = c.p[c.p.size() - 2];
+    for (const VectorSet set : kSets) {
+      if (!available(set)) continue;
+      side_grades(set, x.data(), std::ssize(x), c.rising ? a : d, c.rising ? b - a : d - before_d,
+                  c.rising, got.data());
+      for (std::size_t k = 0; k < x.size(); ++k)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got[k]), std::bit_cast<std::uint64_t>(expected[k]))
+            << "set " << static_cast<int>(set) << " x " << x[k];
+    }
+  }
 }
 
 TEST(PerSampleGaussian, GridsGiveTheLibrarysBits) {

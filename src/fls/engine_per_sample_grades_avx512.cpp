@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "fls/engine_per_sample_gauss_table.h"
+#include "fls/engine_per_sample_exp_table.h"
 
 // Only the grades below are compiled for AVX-512, not the headers above.
 #if defined(__clang__)
@@ -14,9 +14,9 @@
 #else
 #pragma GCC target("avx512f")
 #endif
-#define OVRIN_GAUSS_SET avx512
-#define OVRIN_GAUSS_LANES 8
-#include "fls/engine_per_sample_gauss_impl.h"
+#define OVRIN_GRADES_SET avx512
+#define OVRIN_GRADES_LANES 8
+#include "fls/engine_per_sample_grades_impl.h"
 #if defined(__clang__)
 #pragma clang attribute pop
 #endif

@@ -1,10 +1,10 @@
 // The table of 2^(j/256), j = 0 .. 255, for the vector Gaussian grades: the
 // nearest double t, and the rest relative to it, (2^(j/256) - t) / t
 // rounded. Written out from 80-digit decimal arithmetic.
-#ifndef OVRIN_FLS_ENGINE_PER_SAMPLE_GAUSS_TABLE_H
-#define OVRIN_FLS_ENGINE_PER_SAMPLE_GAUSS_TABLE_H
+#ifndef OVRIN_FLS_ENGINE_PER_SAMPLE_EXP_TABLE_H
+#define OVRIN_FLS_ENGINE_PER_SAMPLE_EXP_TABLE_H
 
-namespace ovrin::fls::gauss_table {
+namespace ovrin::fls::exp_table {
 
 inline constexpr int kTableSize = 256;
 inline constexpr double kPower[kTableSize] = {
@@ -140,6 +140,6 @@ inline constexpr double kPowerRest[kTableSize] = {
     0x1.7893b4d91cd9dp-56, -0x1.99c7db2effc76p-57, 0x1.305c14160cc89p-58, 0x1.4b458677f9840p-57,
 };
 
-}  // namespace ovrin::fls::gauss_table
+}  // namespace ovrin::fls::exp_table
 
 #endif

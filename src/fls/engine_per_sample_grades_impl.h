@@ -1,19 +1,19 @@
-// The vector Gaussian grades of engine_per_sample_gauss.h, included once
-// per instruction set with OVRIN_GAUSS_LANES doubles per vector, in the
-// namespace OVRIN_GAUSS_SET.
+// The vector grades of engine_per_sample_grades.h, included once per
+// instruction set with OVRIN_GRADES_LANES doubles per vector, in the
+// namespace OVRIN_GRADES_SET.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
-#include "fls/engine_per_sample_gauss_table.h"
+#include "fls/engine_per_sample_exp_table.h"
 
-namespace ovrin::fls::OVRIN_GAUSS_SET {
+namespace ovrin::fls::OVRIN_GRADES_SET {
 namespace {
 
-using gauss_table::kPower;
-using gauss_table::kPowerRest;
-using gauss_table::kTableSize;
+using exp_table::kPower;
+using exp_table::kPowerRest;
+using exp_table::kTableSize;
 
 // exp(u) = 2^K 2^(j/256) exp(r): k = 256 K + j is u / (ln 2 / 256) rounded
 // to a whole number, |k| < 2^18 and |r| <= ln 2 / 512 < 2^-9.4.
@@ -28,19 +28,19 @@ constexpr double kLowest = -707.0, kHighest = 707.0;
 // computed value to the double it rounds to that is taken as clear.
 constexpr double kClear = 0.45;
 
-using Doubles = double __attribute__((vector_size(8 * OVRIN_GAUSS_LANES)));
-using Words = std::int64_t __attribute__((vector_size(8 * OVRIN_GAUSS_LANES)));
-constexpr int kLanes = OVRIN_GAUSS_LANES;
+using Doubles = double __attribute__((vector_size(8 * OVRIN_GRADES_LANES)));
+using Words = std::int64_t __attribute__((vector_size(8 * OVRIN_GRADES_LANES)));
+constexpr int kLanes = OVRIN_GRADES_LANES;
 
 // The table entries of every lane, built from scalars (writing the lanes
 // of a vector in memory one by one stalls the load of the whole).
 [[gnu::always_inline]] inline void gather(const Words &j, Doubles &t, Doubles &rest) {
-#if OVRIN_GAUSS_LANES == 8
+#if OVRIN_GRADES_LANES == 8
   t = Doubles{kPower[j[0]], kPower[j[1]], kPower[j[2]], kPower[j[3]],
               kPower[j[4]], kPower[j[5]], kPower[j[6]], kPower[j[7]]};
   rest = Doubles{kPowerRest[j[0]], kPowerRest[j[1]], kPowerRest[j[2]], kPowerRest[j[3]],
                  kPowerRest[j[4]], kPowerRest[j[5]], kPowerRest[j[6]], kPowerRest[j[7]]};
-#elif OVRIN_GAUSS_LANES == 4
+#elif OVRIN_GRADES_LANES == 4
   t = Doubles{kPower[j[0]], kPower[j[1]], kPower[j[2]], kPower[j[3]]};
   rest = Doubles{kPowerRest[j[0]], kPowerRest[j[1]], kPowerRest[j[2]], kPowerRest[j[3]]};
 #else
@@ -127,4 +127,24 @@ void grades(const double *x, std::int64_t n, double c, double b2, double *y,
   }
 }
 
-}  // namespace ovrin::fls::OVRIN_GAUSS_SET
+void side_grades(const double *x, std::int64_t n, double base, double width, bool rising,
+                 double *y) {
+  std::int64_t k = 0;
+  if (rising)
+    for (; k + kLanes <= n; k += kLanes) {
+      Doubles v;
+      std::memcpy(&v, x + k, sizeof v);
+      const Doubles g = (v - base) / width;
+      std::memcpy(y + k, &g, sizeof g);
+    }
+  else
+    for (; k + kLanes <= n; k += kLanes) {
+      Doubles v;
+      std::memcpy(&v, x + k, sizeof v);
+      const Doubles g = (base - v) / width;
+      std::memcpy(y + k, &g, sizeof g);
+    }
+  for (; k < n; ++k) y[k] = rising ? (x[k] - base) / width : (base - x[k]) / width;
+}
+
+}  // namespace ovrin::fls::OVRIN_GRADES_SET
