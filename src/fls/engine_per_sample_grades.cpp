@@ -8,21 +8,14 @@
 #undef OVRIN_GRADES_LANES
 #undef OVRIN_GRADES_SET
 
+#define OVRIN_GRADES_SET avx2
+#include "fls/engine_per_sample_grades_set.h"
+#undef OVRIN_GRADES_SET
+#define OVRIN_GRADES_SET avx512
+#include "fls/engine_per_sample_grades_set.h"
+#undef OVRIN_GRADES_SET
+
 namespace ovrin::fls {
-
-namespace avx2 {
-void grades(const double *x, std::int64_t n, double c, double b2, double *y,
-            double (*library)(double, double, double));
-void side_grades(const double *x, std::int64_t n, double base, double width, bool rising,
-                 double *y);
-}  // namespace avx2
-namespace avx512 {
-void grades(const double *x, std::int64_t n, double c, double b2, double *y,
-            double (*library)(double, double, double));
-void side_grades(const double *x, std::int64_t n, double base, double width, bool rising,
-                 double *y);
-}  // namespace avx512
-
 namespace {
 
 // gaussmf's grade of one point, b2 = b * b.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "fls/engine_per_sample_exp_table.h"
+#include "fls/engine_per_sample_grades_set.h"
 
 namespace ovrin::fls::OVRIN_GRADES_SET {
 namespace {
