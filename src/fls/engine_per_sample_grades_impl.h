@@ -123,8 +123,15 @@ void grades(const double *x, std::int64_t n, double c, double b2, double *y,
       std::memcpy(clear + (k - from), &lanes_clear, sizeof lanes_clear);
     }
     for (; k < to; ++k) clear[k - from] = 0;
-    for (k = from; k < to; ++k)
-      if (clear[k - from] == 0) y[k] = library(x[k], c, b2);
+    // The points left to the library, listed without a branch per point
+    // (which would be mispredicted at every such point).
+    std::int64_t unclear[kBlock];
+    std::int64_t count = 0;
+    for (k = from; k < to; ++k) {
+      unclear[count] = k;
+      count += clear[k - from] == 0 ? 1 : 0;
+    }
+    for (std::int64_t i = 0; i < count; ++i) y[unclear[i]] = library(x[unclear[i]], c, b2);
   }
 }
 
