@@ -76,13 +76,13 @@ void BM_evalfls_one_sample(benchmark::State &state) {
   const host::Value points = host::Value::scalar(static_cast<double>(state.range(1)));
   const OneThreadWhile threads(state.range(2) == 1);
   int s = 0;
+  std::vector<host::Value> args;
   for (auto _ : state) {
-    state.PauseTiming();  // the arguments are made outside the clock
-    std::vector<host::Value> args{host::Value::real(1, x.cols(), sample_row(x, s)), system,
-                                  points};
+    state.PauseTiming();  // the arguments are made, and the last ones freed, outside the clock
+    args = {host::Value::real(1, x.cols(), sample_row(x, s)), system, points};
     s = (s + 1) % kRotation;
     state.ResumeTiming();
-    host::CallResult r = embedded_host().call("evalfls", std::move(args), 1);
+    host::CallResult r = embedded_host().call_on("evalfls", args, 1);
     if (!r.ok()) {
       state.SkipWithError("evalfls failed");
       break;

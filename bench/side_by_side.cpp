@@ -1,6 +1,7 @@
 // The example systems evaluated by fuzzylite and by evalfls, side by side.
 //
 //   ovrin_side_by_side [samples]
+//   ovrin_side_by_side --per-call [samples]   (the one-sample table only)
 //
 // Each example is built a second time with fuzzylite's classes, term by
 // term and rule by rule. Both evaluate the same random samples; the outputs
@@ -25,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_systems.h"
@@ -144,19 +146,22 @@ void print_per_call(const std::map<std::string, double> &fuzzylite_us) {
     };
     auto engine = [&](int k) { one.flsengine(rows[static_cast<std::size_t>(k)].data()); };
     const Value points = Value::scalar(row.points);
-    std::vector<std::vector<Value>> args(kCalls);
+    // As in a host loop over samples, every call takes the same description
+    // and a new sample row: the rows are made outside the clock and swapped
+    // in, and the embedded host's C++ copies of the arguments are never
+    // freed on the clock (Scilab's values are on its stack already).
+    std::vector<Value> sample_rows(kCalls);
+    for (int k = 0; k < kCalls; ++k)
+      sample_rows[static_cast<std::size_t>(k)] =
+          Value::real(1, x.cols(), rows[static_cast<std::size_t>(k)]);
+    std::vector<Value> call_args{Value(), system, points};
     auto evalfls = [&](int k) {
-      ovrin::bench::embedded_host().call("evalfls", std::move(args[static_cast<std::size_t>(k)]), 1);
-    };
-    // The host's arguments are made outside the clock, as for the batch rows.
-    auto fill_args = [&] {
-      for (int k = 0; k < kCalls; ++k)
-        args[static_cast<std::size_t>(k)] = {
-            Value::real(1, x.cols(), rows[static_cast<std::size_t>(k)]), system, points};
+      std::swap(call_args[0], sample_rows[static_cast<std::size_t>(k)]);
+      ovrin::bench::embedded_host().call_on("evalfls", call_args, 1);
+      std::swap(call_args[0], sample_rows[static_cast<std::size_t>(k)]);
     };
     std::vector<ovrin::bench::MinMedian> block_t, engine_t, evalfls_t;
     for (int round = 0; round < 7; ++round) {
-      fill_args();
       const auto r = ovrin::bench::time_per_call({block, engine, evalfls}, kCalls, 1);
       block_t.push_back(r[0]), engine_t.push_back(r[1]), evalfls_t.push_back(r[2]);
     }
@@ -187,7 +192,34 @@ void print_per_call(const std::map<std::string, double> &fuzzylite_us) {
 
 }  // namespace
 
+// fuzzylite's microseconds per sample on the systems and points of the
+// one-sample table, best of three on `compared` samples, for a run of that
+// table alone.
+std::map<std::string, double> fuzzylite_per_sample(int compared) {
+  std::map<std::string, double> us;
+  fl::fuzzylite::setMachEps(0.0);
+  for (const auto &[name, points] : {std::pair<const char *, int>{"tipper", 101}, {"tipper", 1001},
+                                     {"controller25", 1001}, {"sugeno", 1001}}) {
+    const Value system = ovrin::bench::example_system(name);
+    const Value x = ovrin::bench::random_samples(system, compared);
+    auto engine = ovrin::peers::fuzzylite_engine(system, points);
+    double best = 1e300;
+    for (int k = 0; k < 3; ++k) {
+      double seconds = 0;
+      run_fuzzylite(*engine, x, compared, seconds);
+      best = std::min(best, seconds);
+    }
+    us[std::string(name) + "/" + std::to_string(points)] = best / compared * 1e6;
+  }
+  return us;
+}
+
 int main(int argc, char **argv) {
+  if (argc > 1 && std::string(argv[1]) == "--per-call") {
+    const int compared = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10000;
+    print_per_call(fuzzylite_per_sample(compared));
+    return 0;
+  }
   const int samples = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int compared = std::min(samples, 10000);  // rows fuzzylite evaluates
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

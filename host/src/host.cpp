@@ -82,6 +82,15 @@ CallResult Host::call(std::string_view name, std::vector<Value> args, int nout) 
 }
 
 CallResult Host::call_number(int number, std::vector<Value> args, int nout) {
+  return call_values(number, args, nout);
+}
+
+CallResult Host::call_on(std::string_view name, std::span<const Value> args, int nout) {
+  if (auto k = function_number(name)) return call_values(*k, args, nout);
+  return call(name, {}, nout);  // refused: no such function
+}
+
+CallResult Host::call_values(int number, std::span<const Value> args, int nout) {
   std::lock_guard lock(call_mutex());
   const int lhs = std::max(1, nout);
   CallResult r;

@@ -1,4 +1,5 @@
 #include "fls/engine_per_sample.h"
+#include "fls/engine_per_sample_grades.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +11,10 @@
 #include "foundation/vector_helpers.h"
 #include "membership/membership_types.h"
 #include "membership/mf_dispatch.h"
+#include "operators/column_fold.h"
 #include "operators/complement.h"
 #include "operators/norms.h"
+#include "operators/operator_classes.h"
 
 namespace ovrin::fls {
 namespace {
@@ -118,7 +121,14 @@ void space_points(const EncodedSystem &s, const EngineArrays &a, std::int64_t o,
   const std::int64_t n = std::max<std::int64_t>(a.resolution[o], 0);
   even_spacing(s.output_ranges[o], s.output_ranges[s.nout + o],
                std::span<double>(z, static_cast<std::size_t>(n)));
-  points = {o, n, n >= 1 && all_between(z, n, -kModerate, kModerate) && non_decreasing(z, n)};
+  // Ends in order and well inside the moderate range give points in order
+  // and moderate (a + i step rounds monotonically in i, and stays within
+  // the ends to a few rounding errors); other ends are looked at.
+  const double low = s.output_ranges[o], high = s.output_ranges[s.nout + o];
+  const bool ordered_ends = low <= high && moderate(low * 1e4) && moderate(high * 1e4);
+  points = {o, n,
+            n >= 1 && (ordered_ends ||
+                       (all_between(z, n, -kModerate, kModerate) && non_decreasing(z, n)))};
 }
 
 // The stretch [lo, hi) of the points outside which a term's grades are
@@ -206,8 +216,11 @@ class CleanSample {
     std::int64_t lo = 0, hi = 0;
     stretch_of(shape, p, z_, points_, lo, hi);
     const std::int64_t m = hi - lo;
-    if (!membership::evaluate_by_code(entry_type_code(entry), z_ + lo, m, 1, p, out + lo,
-                                      discard_))
+    if (shape == Shape::Gaussian && p[1] != 0.0)
+      gaussian_grades(z_ + lo, m, p[0], p[1], out + lo);  // gaussmf's bits
+    else if (!linear_pieces(entry, shape, p, lo, hi, out) &&
+             !membership::evaluate_by_code(entry_type_code(entry), z_ + lo, m, 1, p, out + lo,
+                                           discard_))
       return false;
     if (entry < 0 &&
         !operators::complement_by_code(s_.fls_codes[kComplementClass], out + lo, m, 1,
@@ -225,6 +238,31 @@ class CleanSample {
       else
         next_slot_ = (next_slot_ + 1) % kKeptSets;
     }
+    return true;
+  }
+
+  // A triangle's or trapezoid's grades on its stretch [lo, hi), which lies
+  // strictly between its feet, by trimf's and trapmf's operations: the
+  // rising side, the top, the falling side, each a stretch found by
+  // bisection of the increasing points and graded without a test per point.
+  // False (nothing written) unless the points are increasing and the
+  // parameters moderate and accepted by the shape's check (run on no
+  // point), which then raises nothing.
+  bool linear_pieces(std::int32_t entry, Shape shape, const double *p, std::int64_t lo,
+                     std::int64_t hi, double *out) {
+    if ((shape != Shape::Triangle && shape != Shape::Trapezoid) || !points_.increasing ||
+        !finite_grades(shape, p) ||
+        !membership::evaluate_by_code(entry_type_code(entry), z_, 0, 1, p, out, discard_))
+      return false;
+    const bool triangle = shape == Shape::Triangle;
+    const double a = p[0], b = p[1], c = triangle ? p[1] : p[2], d = triangle ? p[2] : p[3];
+    // Rising where x < b; the top where x == b (triangle) or b <= x <= c.
+    const double *z = z_;
+    const std::int64_t top = std::lower_bound(z + lo, z + hi, b) - z;
+    const std::int64_t fall = std::upper_bound(z + top, z + hi, c) - z;
+    side_grades(z + lo, top - lo, a, b - a, /*rising=*/true, out + lo);
+    std::fill(out + top, out + fall, 1.0);
+    side_grades(z + fall, hi - fall, d, d - c, /*rising=*/false, out + fall);
     return true;
   }
 
@@ -323,6 +361,7 @@ class OneSampleFiring {
         keep(i, entry, p, grade);
       }
       double *strength = a.firing_strengths + r;
+      if (fold_min_or_max(s, connective, a.term_grades, strength)) continue;
       const bool ok = combines_with_snorm(connective)
                           ? operators::snorm_by_code(s.fls_codes[kSNormClass], a.term_grades, 1,
                                                      s.nin, s.fls_params + kSNormParam, strength,
@@ -336,6 +375,23 @@ class OneSampleFiring {
   }
 
  private:
+  // The min t-norm and max s-norm of one row, as their routines fold it
+  // (which for them raise nothing); false for the other norms.
+  static bool fold_min_or_max(const EncodedSystem &s, std::int32_t connective,
+                              const double *grades, double *strength) {
+    if (s.nin < 1) return false;
+    const bool by_max = combines_with_snorm(connective);
+    const int code = s.fls_codes[by_max ? kSNormClass : kTNormClass];
+    if (code != (by_max ? static_cast<int>(operators::SNormClass::Max)
+                        : static_cast<int>(operators::TNormClass::Min)))
+      return false;
+    double y = grades[0];
+    for (std::int64_t i = 1; i < s.nin; ++i)
+      y = by_max ? operators::max_step(y, grades[i]) : operators::min_step(y, grades[i]);
+    *strength = y;
+    return true;
+  }
+
   static constexpr int kKeptTerms = 64;
   struct Term {
     std::int64_t input;

@@ -15,7 +15,10 @@
 //     +-0 aggregated into a finite non-negative set changes nothing. Its
 //     parameters are still checked, as grading them would;
 //   - a triangle or trapezoid is graded only between its feet, outside
-//     which it is exactly +0 on points in increasing order;
+//     which it is exactly +0 on points in increasing order, side by side in
+//     vectors; a Gaussian in vectors too (engine_per_sample_grades.h), each
+//     grade with gaussmf's bits;
+//   - the min and max norms of a one-sample row are folded in place;
 //   - implication and aggregation run as one vector loop;
 //   - the centroid sums run over the points some rule touched only.
 // A sample that is not clean, or meets any failure, is evaluated again by

@@ -1,6 +1,8 @@
 #include "foundation/vector_helpers.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "foundation/blas.h"
 #include "ovrin.h"
@@ -33,7 +35,20 @@ void even_spacing(double a, double b, std::span<double> x) {
     return;
   }
   const double step = (b - a) / static_cast<double>(n - 1);
-  for (std::size_t i = 0; i < n; ++i) x[i] = a + static_cast<double>(i) * step;
+  // a + i step with i a double: two points per vector, the index counted
+  // in doubles (exact below 2^53) in two independent vectors.
+  using Pair = double __attribute__((vector_size(16)));
+  Pair i0 = {0.0, 1.0}, i1 = {2.0, 3.0};
+  const Pair four = {4.0, 4.0};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Pair x0 = a + i0 * step, x1 = a + i1 * step;
+    std::memcpy(&x[i], &x0, sizeof x0);
+    std::memcpy(&x[i + 2], &x1, sizeof x1);
+    i0 += four;
+    i1 += four;
+  }
+  for (; i < n; ++i) x[i] = a + static_cast<double>(static_cast<std::int64_t>(i)) * step;
 }
 
 }  // namespace ovrin

@@ -17,6 +17,11 @@ inline double ordered_max(double u, double v) { return u >= v ? u : v; }
 // r when it does not exceed 1; a NaN r gives 1.
 inline double at_most_one(double r) { return 1.0 >= r ? r : 1.0; }
 
+// The min t-norm's and max s-norm's step from the running value a: b only
+// when strictly smaller (larger), so a NaN operand leaves a.
+inline double min_step(double a, double b) { return b < a ? b : a; }
+inline double max_step(double a, double b) { return b > a ? b : a; }
+
 // Column 1 of x into y through BLAS.
 inline void copy_first_column(const double *x, std::int64_t m, double *y) {
   blas::copy(m, x, y);

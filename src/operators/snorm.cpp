@@ -75,9 +75,8 @@ bool snorm_by_name(const char *name, const double *x, std::int64_t m, std::int64
         return true;
       });
     case SNormClass::Max:
-      // b only when strictly larger, so a NaN operand leaves a.
       return fold_columns(x, m, n, y, kNeutral, [](double a, double b, double &out) {
-        out = b > a ? b : a;
+        out = max_step(a, b);
         return true;
       });
   }

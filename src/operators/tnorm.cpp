@@ -73,9 +73,8 @@ bool tnorm_by_name(const char *name, const double *x, std::int64_t m, std::int64
         return true;
       });
     case TNormClass::Min:
-      // b only when strictly smaller, so a NaN operand leaves a.
       return fold_columns(x, m, n, y, kNeutral, [](double a, double b, double &out) {
-        out = b < a ? b : a;
+        out = min_step(a, b);
         return true;
       });
   }

@@ -89,6 +89,19 @@ TEST(Dolinspa, LastPointIsComputedNotReplacedByB) {
   EXPECT_EQ(x[2], a + 2 * step);
 }
 
+// Every point is a + k step, step = (b - a) / (n - 1), in every position of
+// the vector loop and its tail: the bits stored results depend on.
+TEST(Dolinspa, EveryPointIsAPlusKSteps) {
+  for (const int n : {2, 3, 4, 5, 6, 7, 101, 1001}) {
+    std::vector<double> x(static_cast<std::size_t>(n));
+    const double a = -0.7, b = 1.3;
+    dolinspa_(&a, &b, &n, x.data());
+    const double step = (b - a) / (n - 1);
+    for (int k = 0; k < n; ++k)
+      EXPECT_EQ(x[static_cast<std::size_t>(k)], a + k * step) << n << " " << k;
+  }
+}
+
 TEST(VectorHelpers, CountsOfZeroOrLessWriteNothing) {
   for (int n : {0, -1}) {
     std::vector<double> x(2, 9.0);

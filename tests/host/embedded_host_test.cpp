@@ -62,6 +62,21 @@ TEST(EmbeddedHost, LaysOutAndReadsBackNestedValues) {
   EXPECT_TRUE(std::isnan(back.field("rule")->at(0, 4)));
 }
 
+// The call on borrowed arguments lays out the same values and leaves them
+// whole; an unknown name is refused as by the other call.
+TEST(EmbeddedHost, CallOnBorrowedArgumentsLeavesThemToTheCaller) {
+  const std::vector<Value> args{Value::typed_list("t", {{"a", Value::string("text")}}),
+                                Value::row({1, 2})};
+  const std::vector<Value> before = args;
+  g_probe = [] { echo(2, 1); };
+  host::Host h(&probe_entry);
+  const auto r = h.call_on(host::Host::function_names()[0], args, 1);
+  ASSERT_TRUE(succeeded(r));
+  EXPECT_EQ(r.output(), args[1]);
+  EXPECT_EQ(args, before);
+  EXPECT_TRUE(refused_by_host(h.call_on("nosuchfunction", args)));
+}
+
 TEST(EmbeddedHost, FieldLookupAndListEntries) {
   auto r = run(
       [] {

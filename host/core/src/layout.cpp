@@ -54,12 +54,17 @@ std::int64_t words_needed(const Value &v) {
   return kNever;
 }
 
-void lay_out(const Value &v, double *at) {
+namespace {
+
+// Lays `v` out at `at` and returns words_needed(v): a list places each item
+// after the words the one before used, without measuring every item again
+// at every level of nesting.
+std::int64_t lay_out_counted(const Value &v, double *at) {
   int *h = reinterpret_cast<int *>(at);
   switch (v.kind()) {
     case Value::Kind::Real:
       lay_out_real(at, v.rows(), v.cols(), v.reals().data());
-      return;
+      return real_matrix_words(v.rows(), v.cols());
     case Value::Kind::String: {
       h[0] = host_blocks::kStringMatrix;
       h[1] = v.rows();
@@ -74,7 +79,7 @@ void lay_out(const Value &v, double *at) {
         for (unsigned char c : v.texts()[i]) codes[written++] = char_to_code(c);
         offsets[i + 1] = static_cast<int>(written + 1);
       }
-      return;
+      return ints_to_words(add(add(5, v.size()), static_cast<std::int64_t>(written)));
     }
     case Value::Kind::List:
     case Value::Kind::TypedList: {
@@ -85,12 +90,10 @@ void lay_out(const Value &v, double *at) {
       std::int64_t rel = 1;
       h[2] = 1;
       for (int i = 0; i < n; ++i) {
-        const Value &item = v.items()[static_cast<std::size_t>(i)];
-        lay_out(item, data + rel - 1);
-        rel += words_needed(item);
+        rel += lay_out_counted(v.items()[static_cast<std::size_t>(i)], data + rel - 1);
         h[3 + i] = static_cast<int>(rel);
       }
-      return;
+      return add(list_header_words(n), rel - 1);
     }
     case Value::Kind::Other:
       h[0] = v.type_word();
@@ -98,9 +101,14 @@ void lay_out(const Value &v, double *at) {
       h[2] = 1;
       h[3] = 0;
       at[2] = 0.0;
-      return;
+      return 3;
   }
+  return kNever;
 }
+
+}  // namespace
+
+void lay_out(const Value &v, double *at) { lay_out_counted(v, at); }
 
 void lay_out_real(double *at, int rows, int cols, const double *data) {
   int *h = reinterpret_cast<int *>(at);

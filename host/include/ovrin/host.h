@@ -59,6 +59,10 @@ class OVRIN_HOST_API Host {
   // `nout` is the number of requested outputs; 0 counts as 1.
   CallResult call(std::string_view name, std::vector<Value> args, int nout = 1);
   CallResult call_number(int number, std::vector<Value> args, int nout = 1);
+  // The same call on arguments that stay the caller's: nothing of them is
+  // copied or freed during the call (a timing loop frees them off the clock,
+  // as a host whose values already live on its stack never frees them).
+  CallResult call_on(std::string_view name, std::span<const Value> args, int nout = 1);
 
   // The twenty host function names, in function-number order.
   static std::span<const std::string_view> function_names();
@@ -71,6 +75,8 @@ class OVRIN_HOST_API Host {
   static std::size_t stack_capacity();
 
  private:
+  CallResult call_values(int number, std::span<const Value> args, int nout);
+
   EntryPoint entry_;
 };
 

@@ -1,0 +1,158 @@
+// The vector grades of engine_per_sample_grades.h, included once per
+// instruction set with OVRIN_GRADES_LANES doubles per vector, in the
+// namespace OVRIN_GRADES_SET.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "fls/engine_per_sample_exp_table.h"
+#include "fls/engine_per_sample_grades_set.h"
+
+namespace ovrin::fls::OVRIN_GRADES_SET {
+namespace {
+
+using exp_table::kPower;
+using exp_table::kPowerRest;
+using exp_table::kTableSize;
+
+// exp(u) = 2^K 2^(j/256) exp(r): k = 256 K + j is u / (ln 2 / 256) rounded
+// to a whole number, |k| < 2^18 and |r| <= ln 2 / 512 < 2^-9.4.
+constexpr double kInvStep = 0x1.71547652b82fep+8;   // 256 / ln 2
+constexpr double kStepHi = 0x1.62e42fefc0000p-9;    // ln 2 / 256 in 35 bits
+constexpr double kStepLo = -0x1.c610ca86c3899p-45;  // the rest of ln 2 / 256
+constexpr double kShift = 0x1.8p52;                 // adding it rounds to a whole number
+// Arguments whose exponential and every partial product of it are normal
+// doubles, so that the scaling by 2^K is exact.
+constexpr double kLowest = -707.0, kHighest = 707.0;
+// The largest distance, in gaps to the next double below, from the
+// computed value to the double it rounds to that is taken as clear.
+constexpr double kClear = 0.45;
+
+using Doubles = double __attribute__((vector_size(8 * OVRIN_GRADES_LANES)));
+using Words = std::int64_t __attribute__((vector_size(8 * OVRIN_GRADES_LANES)));
+constexpr int kLanes = OVRIN_GRADES_LANES;
+
+// The table entries of every lane, built from scalars (writing the lanes
+// of a vector in memory one by one stalls the load of the whole).
+[[gnu::always_inline]] inline void gather(const Words &j, Doubles &t, Doubles &rest) {
+#if OVRIN_GRADES_LANES == 8
+  t = Doubles{kPower[j[0]], kPower[j[1]], kPower[j[2]], kPower[j[3]],
+              kPower[j[4]], kPower[j[5]], kPower[j[6]], kPower[j[7]]};
+  rest = Doubles{kPowerRest[j[0]], kPowerRest[j[1]], kPowerRest[j[2]], kPowerRest[j[3]],
+                 kPowerRest[j[4]], kPowerRest[j[5]], kPowerRest[j[6]], kPowerRest[j[7]]};
+#elif OVRIN_GRADES_LANES == 4
+  t = Doubles{kPower[j[0]], kPower[j[1]], kPower[j[2]], kPower[j[3]]};
+  rest = Doubles{kPowerRest[j[0]], kPowerRest[j[1]], kPowerRest[j[2]], kPowerRest[j[3]]};
+#else
+  t = Doubles{kPower[j[0]], kPower[j[1]]};
+  rest = Doubles{kPowerRest[j[0]], kPowerRest[j[1]]};
+#endif
+}
+
+// kLanes points: grades in y, and in `clear` all ones where the grade is
+// the correctly rounded one. Vectors go by reference: a vector argument's
+// calling convention depends on the instruction set.
+//
+// Errors, relative to 2^(j/256) exp(r) in [1, 2): r is within 2^-62.9 of
+// u - k ln 2 / 256 (a = u - kd kStepHi is exact: kd kStepHi is a multiple
+// of 2^-43, u of 2^-62 whenever k != 0, and |a| < 2^-9); the polynomial
+// misses 2^-65.9; r + w rounds by 2^-63, t tmp by 2^-62, and dropping
+// rest * r costs 2^-62.4. In all below 2^-59.7, under 0.01 of the gap
+// below the sum (at least 2^-53). A value within 0.45 gap of the double
+// `sum` is then within 0.46 of it: sum is the correctly rounded
+// exponential, and the only double that an exp accurate to 0.54 ulp can
+// return.
+[[gnu::always_inline]] inline void arguments(const double *x, double c, double b2, double *u) {
+  Doubles v;
+  std::memcpy(&v, x, sizeof v);
+  const Doubles d = v - c;
+  const Doubles w = -(d * d) / b2;  // gaussmf's operations
+  std::memcpy(u, &w, sizeof w);
+}
+
+[[gnu::always_inline]] inline void lanes(const double *argument, double *y, Words &clear) {
+  Doubles u;
+  std::memcpy(&u, argument, sizeof u);
+  const Words in_range = (u >= kLowest) & (u <= kHighest);
+  u = in_range ? u : Doubles{};
+
+  const Doubles rounded = u * kInvStep + kShift;
+  const Words k = (Words)rounded - (Words)(Doubles{} + kShift);
+  const Doubles kd = rounded - kShift;
+  const Doubles a = u - kd * kStepHi;
+  const Doubles r = a + -(kd * kStepLo);
+  // exp(r) - 1 - r to r^5, in two halves.
+  const Doubles r2 = r * r;
+  const Doubles q = r2 * (0.5 + r * (1.0 / 6)) + (r2 * r2) * (1.0 / 24 + r * (1.0 / 120));
+
+  const Words j = k & (kTableSize - 1);
+  Doubles t, rest;
+  gather(j, t, rest);
+  const Doubles m = t * (r + (q + rest));
+  const Doubles sum = t + m;
+  const Doubles left = m - (sum - t);  // exact: t >= 1 > |m|
+  // The gap to the double below, the smaller of the two neighbouring gaps.
+  const Doubles gap = sum - (Doubles)((Words)sum - 1);
+  const Doubles distance = (Doubles)((Words)left & std::numeric_limits<std::int64_t>::max());
+  clear = in_range & (distance <= kClear * gap);
+
+  const Words power = ((k - j) << 44) + (Words{} + (std::int64_t{1023} << 52));  // 2^K
+  const Doubles grade = sum * (Doubles)power;
+  std::memcpy(y, &grade, sizeof grade);
+}
+
+}  // namespace
+
+// Grades on every point in groups of kLanes; the points whose vector grade
+// is not clear, and the last n mod kLanes, through the C library. The
+// hand-over is kept out of the vector loop: a branch per lane there costs
+// more than the grades.
+void grades(const double *x, std::int64_t n, double c, double b2, double *y,
+            double (*library)(double, double, double)) {
+  constexpr std::int64_t kBlock = 64;
+  for (std::int64_t from = 0; from < n; from += kBlock) {
+    const std::int64_t to = std::min(n, from + kBlock);
+    std::int64_t clear[kBlock];  // all ones where y holds the vector grade
+    double u[kBlock];  // the arguments of exp
+    std::int64_t k = from;
+    for (; k + kLanes <= to; k += kLanes) arguments(x + k, c, b2, u + (k - from));
+    for (k = from; k + kLanes <= to; k += kLanes) {
+      Words lanes_clear;
+      lanes(u + (k - from), y + k, lanes_clear);
+      std::memcpy(clear + (k - from), &lanes_clear, sizeof lanes_clear);
+    }
+    for (; k < to; ++k) clear[k - from] = 0;
+    // The points left to the library, listed without a branch per point
+    // (which would be mispredicted at every such point).
+    std::int64_t unclear[kBlock];
+    std::int64_t count = 0;
+    for (k = from; k < to; ++k) {
+      unclear[count] = k;
+      count += clear[k - from] == 0 ? 1 : 0;
+    }
+    for (std::int64_t i = 0; i < count; ++i) y[unclear[i]] = library(x[unclear[i]], c, b2);
+  }
+}
+
+void side_grades(const double *x, std::int64_t n, double base, double width, bool rising,
+                 double *y) {
+  std::int64_t k = 0;
+  if (rising)
+    for (; k + kLanes <= n; k += kLanes) {
+      Doubles v;
+      std::memcpy(&v, x + k, sizeof v);
+      const Doubles g = (v - base) / width;
+      std::memcpy(y + k, &g, sizeof g);
+    }
+  else
+    for (; k + kLanes <= n; k += kLanes) {
+      Doubles v;
+      std::memcpy(&v, x + k, sizeof v);
+      const Doubles g = (base - v) / width;
+      std::memcpy(y + k, &g, sizeof g);
+    }
+  for (; k < n; ++k) y[k] = rising ? (x[k] - base) / width : (base - x[k]) / width;
+}
+
+}  // namespace ovrin::fls::OVRIN_GRADES_SET
