@@ -101,7 +101,7 @@ bool run_engine_fast(const EncodedSystem &s, const EngineArrays &a, ErrorSink &s
   const std::int64_t ns = a.nsamples;
 
   FiringPlan firing;
-  if (!firing.build(s)) return no_memory(sink);
+  if (!firing.build(s, options.baseline_kernels)) return no_memory(sink);
   const int setting = options.threads > 0 ? std::min(options.threads, kMaxThreads)
                                           : thread_setting();
   int threads = options.threads > 0 ? setting : threads_for(s, a, firing, setting);
