@@ -1,7 +1,8 @@
 // A rule term's grades on a column of sample rows for the fast evaluator,
 // with the bits of the membership routine: gaussmf through the vector
 // Gaussian of the per-sample engine (the same bits in about half the time),
-// every other shape, and gaussmf's failing width, through the routine.
+// gbellmf with exponent 2 through the exact squares of bell_grades.h, every
+// other shape and exponent, and the failing widths, through the routine.
 #ifndef OVRIN_FLS_FAST_TERM_GRADES_H
 #define OVRIN_FLS_FAST_TERM_GRADES_H
 
