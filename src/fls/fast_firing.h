@@ -1,11 +1,12 @@
 // Stage 1 of the fast evaluator: every rule's firing strength for a block of
 // sample rows.
 //
-// The block goes through the same membership, complement and norm routines
-// as the plain engine, rule by rule and input by input, so each row gets
-// exactly the plain engine's grades. What changes is the work: a term that
-// several rules test (same input, type and parameters) is graded once per
-// block, and its complement once as well.
+// The block goes through the same membership (or routines with their bits,
+// fast_term_grades.h), complement and norm routines as the plain engine,
+// rule by rule and input by input, so each row gets exactly the plain
+// engine's grades. What changes is the work: a term that several rules test
+// (same input, type and parameters) is graded once per block, and its
+// complement once as well.
 #ifndef OVRIN_FLS_FAST_FIRING_H
 #define OVRIN_FLS_FAST_FIRING_H
 
