@@ -129,7 +129,7 @@ void BM_few_samples(benchmark::State &state) {
 }
 BENCHMARK(BM_few_samples)
     ->ArgNames({"system", "samples", "path"})
-    ->ArgsProduct({{0, 1, 2}, {1, 4, 9, 16, 64, 256, 1000}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {1, 4, 9, 16, 24, 32, 40, 48, 64, 256, 1000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

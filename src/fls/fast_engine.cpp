@@ -30,8 +30,11 @@ constexpr std::int64_t kMinBlock = 8;
 constexpr std::int64_t kBlockRoom = 65536;
 // Up to this many samples, a call is done sample by sample in the caller's
 // buffers: planning the blocks (and taking their buffers) would cost more
-// than it saves (bench/per_step_bench.cpp, BM_few_samples).
-constexpr std::int64_t kFewSamples = 8;
+// than it saves (bench/per_step_bench.cpp, BM_few_samples). The two cross
+// at about 40 samples on controller25 and 50 on tipper; the Takagi-Sugeno
+// example crosses at about 12, but there either way costs a few
+// microseconds where the Mamdani systems' costs tens.
+constexpr std::int64_t kFewSamples = 40;
 
 bool no_memory(ErrorSink &sink) {
   sink.coded(kNoMemory);
@@ -101,7 +104,7 @@ bool run_engine_fast(const EncodedSystem &s, const EngineArrays &a, ErrorSink &s
   const std::int64_t ns = a.nsamples;
 
   FiringPlan firing;
-  if (!firing.build(s)) return no_memory(sink);
+  if (!firing.build(s, options.baseline_kernels)) return no_memory(sink);
   const int setting = options.threads > 0 ? std::min(options.threads, kMaxThreads)
                                           : thread_setting();
   int threads = options.threads > 0 ? setting : threads_for(s, a, firing, setting);

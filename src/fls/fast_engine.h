@@ -37,7 +37,7 @@ namespace ovrin::fls {
 
 struct FastOptions {
   int threads = 0;                // 0: the OVRIN_THREADS setting
-  bool baseline_kernels = false;  // the kernels for any x86-64, even where AVX2 runs
+  bool baseline_kernels = false;  // the kernels and grades for any x86-64, even where AVX2 runs
   // False when nobody reads firing_strengths afterwards: each block then
   // keeps its own, and past a few samples the caller's array is left
   // untouched.

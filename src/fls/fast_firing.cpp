@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "membership/mf_dispatch.h"
+#include "fls/fast_term_grades.h"
 #include "operators/complement.h"
 #include "operators/norms.h"
 
@@ -37,8 +37,9 @@ struct SameTermFirst {
 
 }  // namespace
 
-bool FiringPlan::build(const EncodedSystem &s) {
+bool FiringPlan::build(const EncodedSystem &s, bool baseline) {
   layout_ = s.layout();
+  baseline_ = baseline;
   slots_ = 0;
   const std::int64_t terms = checked_count({s.nin, s.nrules});
   if (!grade_slot_.take(terms) || !complement_slot_.take(terms)) return false;
@@ -113,9 +114,8 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
         double *g = slot(grade_slot);
         if (scratch.stamps[grade_slot] != stamp) {
           failure.at(grade_key);
-          if (fails(membership::evaluate_by_code(entry_type_code(entry), a.samples + i * ns + first,
-                                                 count, 1, antecedent_params(s, term), g,
-                                                 failure)))
+          if (fails(grade_term(entry_type_code(entry), a.samples + i * ns + first, count,
+                               antecedent_params(s, term), plan.baseline(), g, failure)))
             return false;
           scratch.stamps[grade_slot] = stamp;
         }
@@ -123,9 +123,8 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
       } else {
         double *g = complement_slot >= 0 ? slot(complement_slot) : column;
         failure.at(grade_key);
-        if (fails(membership::evaluate_by_code(entry_type_code(entry), a.samples + i * ns + first,
-                                               count, 1, antecedent_params(s, term), g,
-                                               failure)))
+        if (fails(grade_term(entry_type_code(entry), a.samples + i * ns + first, count,
+                             antecedent_params(s, term), plan.baseline(), g, failure)))
           return false;
         graded = g;
       }

@@ -1,11 +1,12 @@
 // Stage 1 of the fast evaluator: every rule's firing strength for a block of
 // sample rows.
 //
-// The block goes through the same membership, complement and norm routines
-// as the plain engine, rule by rule and input by input, so each row gets
-// exactly the plain engine's grades. What changes is the work: a term that
-// several rules test (same input, type and parameters) is graded once per
-// block, and its complement once as well.
+// The block goes through the same membership (or routines with their bits,
+// fast_term_grades.h), complement and norm routines as the plain engine,
+// rule by rule and input by input, so each row gets exactly the plain
+// engine's grades. What changes is the work: a term that several rules test
+// (same input, type and parameters) is graded once per block, and its
+// complement once as well.
 #ifndef OVRIN_FLS_FAST_FIRING_H
 #define OVRIN_FLS_FAST_FIRING_H
 
@@ -42,10 +43,12 @@ class FiringPlan {
   // Shared slots per block are capped; further terms are graded where used.
   static constexpr std::int32_t kMaxSlots = 4096;
 
-  // False when a table cannot be allocated.
-  bool build(const EncodedSystem &system);
+  // False when a table cannot be allocated. `baseline` grades with the
+  // vector code of any x86-64.
+  bool build(const EncodedSystem &system, bool baseline = false);
 
   std::int32_t slots() const { return slots_; }
+  bool baseline() const { return baseline_; }
   // The slot of the term's grades, and of its complement; -1 for none.
   // Both tables are laid out as the antecedent entries.
   std::int32_t grade_slot(std::int64_t rule, std::int64_t input) const {
@@ -58,6 +61,7 @@ class FiringPlan {
  private:
   RuleLayout layout_;
   std::int32_t slots_ = 0;
+  bool baseline_ = false;
   WorkBuffer<std::int32_t> grade_slot_;
   WorkBuffer<std::int32_t> complement_slot_;
 };

@@ -39,12 +39,14 @@ Outcome fast(const Case &c, int threads, bool baseline, bool keep_strengths = tr
 TEST(FastPath, RandomSystemsGiveThePlainEnginesBitsAndMessages) {
   // The usual mix, then outputs of a thousand points and more (many chunks
   // of the centroid, stretches that start and end inside them) and far-out
-  // magnitudes.
+  // magnitudes, then calls just long enough for the blocks (a few rows per
+  // thread, vector tails).
   struct {
     std::uint64_t seed;
     Variety variety;
     int systems;
-  } const mixes[] = {{20240611, {}, 1000}, {20261225, {0.5, 0.1, 0.0}, 150}};
+  } const mixes[] = {{20240611, {}, 1000}, {20261225, {0.5, 0.1, 0.0}, 150},
+                     {20261226, {0.0, 0.0, 0.0, 0.9}, 300}};
   int failures = 0, successes = 0;
   for (const auto &mix : mixes) {
     Generator generate(mix.seed, mix.variety);
@@ -119,7 +121,7 @@ TEST(FastPath, UnnamedCodesGiveThePlainEnginesBits) {
                      {kAggregation, 7},  {kSystemType, 2},   {kImplication, INT32_MIN}};
   for (const auto &t : cases) {
     Case c;
-    c.nin = 1, c.nout = 1, c.nrules = 2, c.nsamples = 37, c.width = kMamdaniConsequentWidth;
+    c.nin = 1, c.nout = 1, c.nrules = 2, c.nsamples = 57, c.width = kMamdaniConsequentWidth;
     c.codes = {0, 0, 5, 0, 0, 0, 0};
     c.params = {0.0, 0.0, 0.0};
     c.weights = {1, 1};
@@ -129,7 +131,7 @@ TEST(FastPath, UnnamedCodesGiveThePlainEnginesBits) {
     c.ranges = {0, 10};
     c.resolution = {23};
     // Inside (0, 2), where rule 1 fires: no output set is empty.
-    for (std::int64_t k = 1; k <= c.nsamples; ++k) c.samples.push_back(0.05 * static_cast<double>(k));
+    for (std::int64_t k = 1; k <= c.nsamples; ++k) c.samples.push_back(0.03 * static_cast<double>(k));
     c.codes[t.field] = t.code;
 
     const Outcome expected = plain(c);

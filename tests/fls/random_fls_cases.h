@@ -104,6 +104,9 @@ struct Variety {
   double long_grids = 0.0;     // chance of an output with 1000 to 1100 points
   double odd_magnitudes = 0.0;  // chance of an output term or range scaled far out
   double one_sample = 0.0;     // chance of a single sample
+  // Chance of 41 to 120 samples: a block path's few rows per thread, just
+  // past the calls that the fast evaluator runs sample by sample.
+  double just_past_few = 0.0;
 };
 
 class Generator {
@@ -118,6 +121,7 @@ class Generator {
     c.nrules = pick({1, 2, 3, 5, 8, 12});
     c.nsamples = chance(0.05) ? 0 : chance(0.2) ? uniform_int(100, 600) : uniform_int(1, 40);
     if (rarely(variety_.one_sample)) c.nsamples = 1;
+    if (rarely(variety_.just_past_few)) c.nsamples = uniform_int(41, 120);
     c.width = sugeno ? c.nin + 1 : kMamdaniConsequentWidth;
 
     c.codes[kSystemType] = sugeno ? kTakagiSugeno : 0;
