@@ -161,6 +161,8 @@ class CleanSample {
       : s_(s), a_(a),
         imply_aggregate_(fast::imply_aggregate_for(fast::kernels(), s.fls_codes[kImplication],
                                                    s.fls_codes[kAggregation])),
+        aggregate_by_chunks_(fast::aggregate_by_chunks_for(
+            fast::kernels(), s.fls_codes[kImplication], s.fls_codes[kAggregation])),
         product_(implication_kind(s.fls_codes[kImplication]) == kImplyProduct),
         aggregated_(a.mamdani_work), implied_(a.mamdani_work + a.max_resolution),
         z_(a.mamdani_work + 2 * a.max_resolution) {}
@@ -230,6 +232,10 @@ class CleanSample {
     // on moderate parameters and points: no need to look.
     const bool certainly_unit = points_.increasing && finite_grades(shape, p);
     if (!certainly_unit && !all_between(out + lo, m, 0.0, 1.0)) return false;
+    // The chunks of aggregate_by_chunks read a set up to a chunk past its
+    // stretch, where it is +0.
+    std::fill(out + std::max<std::int64_t>(0, lo - fast::kChunk), out + lo, 0.0);
+    std::fill(out + hi, out + std::min(points_.n, hi + fast::kChunk), 0.0);
     set = {out, lo, hi};
     if (keep) {
       kept_[slot] = {entry, p, set};
@@ -266,11 +272,55 @@ class CleanSample {
     return true;
   }
 
+  // The sets of the rules that fire, in rule order, while their grades are
+  // all kept; they are then aggregated in one pass over the points, each
+  // point's value held in a register through the rules. A set about to be
+  // written over (a seventh consequent, or one not kept), or a full list,
+  // ends that: the sets so far are aggregated rule by rule, and so are the
+  // rest.
+  bool gather_set(const GradedSet &set, double f) {
+    if (fusing_ && pending_count_ == kGathered) stop_fusing();
+    if (!fusing_) return false;
+    pending_[pending_count_++] = {set.grades, f, set.lo, set.hi};
+    return true;
+  }
+  void stop_fusing() {
+    if (!fusing_) return;
+    fusing_ = false;
+    std::fill(aggregated_, aggregated_ + points_.n, kEmptyAggregate);
+    for (int j = 0; j < pending_count_; ++j) {
+      const fast::FiringSet &p = pending_[j];
+      imply_aggregate_(aggregated_ + p.lo, p.grades + p.lo, p.hi - p.lo, p.f);
+    }
+  }
+  // Whether grading a set not kept yet would write over a gathered one.
+  bool overwrites_gathered() const {
+    if (!fusing_ || pending_count_ == 0) return false;
+    if (points_.n > kKeptPoints) return true;
+    if (kept_count_ < kKeptSets) return false;
+    const double *next = kept_grades_[next_slot_];
+    for (int j = 0; j < pending_count_; ++j)
+      if (pending_[j].grades == next) return true;
+    return false;
+  }
+  void finish_aggregation(std::int64_t from, std::int64_t to) {
+    if (!fusing_) return;
+    const std::int64_t n = points_.n;
+    if (from >= to) {
+      std::fill(aggregated_, aggregated_ + n, kEmptyAggregate);
+      return;
+    }
+    std::fill(aggregated_, aggregated_ + from, kEmptyAggregate);
+    std::fill(aggregated_ + to, aggregated_ + n, kEmptyAggregate);
+    fast::ActiveSets active{pending_, pending_count_, active_sets_};
+    aggregate_by_chunks_(active, from, to, aggregated_);
+  }
+
   bool evaluate_output(std::int64_t s, std::int64_t o) {
     respace(o);
-    const std::int64_t n = points_.n;
-    std::fill(aggregated_, aggregated_ + n, kEmptyAggregate);
-    std::int64_t from = n, to = 0;
+    fusing_ = true;
+    pending_count_ = 0;
+    std::int64_t from = points_.n, to = 0;
     for (std::int64_t r = 0; r < s_.nrules; ++r) {
       const std::int32_t entry = s_.consequent(r, o);
       if (entry == 0) continue;
@@ -287,13 +337,16 @@ class CleanSample {
           return false;
         continue;
       }
+      if (kept(entry, p) == nullptr && overwrites_gathered()) stop_fusing();
       GradedSet set;
       if (!grade(entry, p, shape, set)) return false;
       if (set.lo >= set.hi) continue;
-      imply_aggregate_(aggregated_ + set.lo, set.grades + set.lo, set.hi - set.lo, f);
+      if (!gather_set(set, f))
+        imply_aggregate_(aggregated_ + set.lo, set.grades + set.lo, set.hi - set.lo, f);
       from = std::min(from, set.lo);
       to = std::max(to, set.hi);
     }
+    finish_aggregation(from, to);
     return defuzzify(s, o, from, to);
   }
 
@@ -317,6 +370,7 @@ class CleanSample {
   const EncodedSystem &s_;
   const EngineArrays &a_;
   fast::ImplyAggregate imply_aggregate_;
+  fast::AggregateByChunks aggregate_by_chunks_;
   bool product_;
   double *aggregated_;
   double *implied_;
@@ -327,6 +381,11 @@ class CleanSample {
   int kept_count_ = 0;
   int next_slot_ = 0;
   double kept_grades_[kKeptSets][kKeptPoints];
+  static constexpr int kGathered = 64;
+  bool fusing_ = false;
+  fast::FiringSet pending_[kGathered];
+  fast::FiringSet active_sets_[kGathered];
+  int pending_count_ = 0;
 };
 
 // Stage 1 for a single sample: fire_rules' calls, in its order, except
