@@ -303,17 +303,18 @@ class CleanSample {
       if (pending_[j].grades == next) return true;
     return false;
   }
-  void finish_aggregation(std::int64_t from, std::int64_t to) {
-    if (!fusing_) return;
+  // The gathered sets aggregated, and with centroid_sums the centroid's
+  // sums on [from, to) too; true if they are in centroid_sums.
+  bool finish_aggregation(std::int64_t from, std::int64_t to, double *centroid_sums) {
+    if (!fusing_) return false;
     const std::int64_t n = points_.n;
-    if (from >= to) {
-      std::fill(aggregated_, aggregated_ + n, kEmptyAggregate);
-      return;
-    }
+    from = std::min(from, to);
     std::fill(aggregated_, aggregated_ + from, kEmptyAggregate);
     std::fill(aggregated_ + to, aggregated_ + n, kEmptyAggregate);
     fast::ActiveSets active{pending_, pending_count_, active_sets_};
-    aggregate_by_chunks_(active, from, to, aggregated_);
+    aggregate_by_chunks_(active, from, to, aggregated_, centroid_sums ? z_ : nullptr,
+                         centroid_sums);
+    return centroid_sums != nullptr;
   }
 
   bool evaluate_output(std::int64_t s, std::int64_t o) {
@@ -346,21 +347,34 @@ class CleanSample {
       from = std::min(from, set.lo);
       to = std::max(to, set.hi);
     }
-    finish_aggregation(from, to);
-    return defuzzify(s, o, from, to);
+    double sums[2] = {0.0, 0.0};
+    const bool summed = finish_aggregation(from, to, centroid_on_points() ? sums : nullptr);
+    return defuzzify(s, o, from, to, summed ? sums : nullptr);
+  }
+
+  bool centroid_on_points() const {
+    return s_.fls_codes[kDefuzzification] == static_cast<int>(defuzz::Method::Centroid) &&
+           points_.increasing;
   }
 
   // Outside [from, to) the set is +0, which adds nothing to the centroid's
-  // sums on finite points (neither of which can be -0).
-  bool defuzzify(std::int64_t s, std::int64_t o, std::int64_t from, std::int64_t to) {
+  // sums on finite points (neither of which can be -0). `sums`, when not
+  // null, holds them already.
+  bool defuzzify(std::int64_t s, std::int64_t o, std::int64_t from, std::int64_t to,
+                 const double *sums) {
     double &out = a_.outputs[o * a_.nsamples + s];
     const int method = s_.fls_codes[kDefuzzification];
-    if (method != static_cast<int>(defuzz::Method::Centroid) || !points_.increasing)
+    if (!centroid_on_points())
       return defuzz::defuzzify_by_code(method, z_, points_.n, aggregated_, out, discard_);
     double weighted = 0.0, total = 0.0;
-    for (std::int64_t k = from; k < to; ++k) {
-      weighted += z_[k] * aggregated_[k];
-      total += aggregated_[k];
+    if (sums != nullptr) {
+      weighted = sums[0];
+      total = sums[1];
+    } else {
+      for (std::int64_t k = from; k < to; ++k) {
+        weighted += z_[k] * aggregated_[k];
+        total += aggregated_[k];
+      }
     }
     if (total == 0.0) return false;  // the plain engine raises the zero area
     out = weighted / total;

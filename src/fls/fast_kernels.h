@@ -81,9 +81,12 @@ using CentroidSums = void (*)(const double *z, const double *const *lanes, std::
 // One sample's aggregated set on [from, to): chunk by chunk, out(k) is
 // built from +0 over the sets that meet the chunk, in rule order, every such
 // set applied on all of the chunk (so its grades must be +-0 on the chunk
-// outside [lo, hi)). The list in `sets` is the work of `active`.
+// outside [lo, hi)). The list in `sets` is the work of `active`. Unless z is
+// null, then sums[0] += z(k) out(k) and sums[1] += out(k) for k in
+// increasing order, each chunk's sums taken right after the chunk (the
+// chain of additions then overlaps the next chunk's aggregation).
 using AggregateByChunks = void (*)(ActiveSets &active, std::int64_t from, std::int64_t to,
-                                   double *out);
+                                   double *out, const double *z, double *sums);
 
 struct Kernels {
   ImplyAggregate imply_aggregate[kImplicationKinds][kAggregationKinds];
