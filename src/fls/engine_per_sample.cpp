@@ -161,6 +161,8 @@ class CleanSample {
       : s_(s), a_(a),
         imply_aggregate_(fast::imply_aggregate_for(fast::kernels(), s.fls_codes[kImplication],
                                                    s.fls_codes[kAggregation])),
+        aggregate_by_chunks_(fast::aggregate_by_chunks_for(
+            fast::kernels(), s.fls_codes[kImplication], s.fls_codes[kAggregation])),
         product_(implication_kind(s.fls_codes[kImplication]) == kImplyProduct),
         aggregated_(a.mamdani_work), implied_(a.mamdani_work + a.max_resolution),
         z_(a.mamdani_work + 2 * a.max_resolution) {}
@@ -230,6 +232,10 @@ class CleanSample {
     // on moderate parameters and points: no need to look.
     const bool certainly_unit = points_.increasing && finite_grades(shape, p);
     if (!certainly_unit && !all_between(out + lo, m, 0.0, 1.0)) return false;
+    // The chunks of aggregate_by_chunks read a set up to a chunk past its
+    // stretch, where it is +0.
+    std::fill(out + std::max<std::int64_t>(0, lo - fast::kChunk), out + lo, 0.0);
+    std::fill(out + hi, out + std::min(points_.n, hi + fast::kChunk), 0.0);
     set = {out, lo, hi};
     if (keep) {
       kept_[slot] = {entry, p, set};
@@ -266,11 +272,56 @@ class CleanSample {
     return true;
   }
 
+  // The sets of the rules that fire, in rule order, while their grades are
+  // all kept; they are then aggregated in one pass over the points, each
+  // point's value held in a register through the rules. A set about to be
+  // written over (a seventh consequent, or one not kept), or a full list,
+  // ends that: the sets so far are aggregated rule by rule, and so are the
+  // rest.
+  bool gather_set(const GradedSet &set, double f) {
+    if (fusing_ && pending_count_ == kGathered) stop_fusing();
+    if (!fusing_) return false;
+    pending_[pending_count_++] = {set.grades, f, set.lo, set.hi};
+    return true;
+  }
+  void stop_fusing() {
+    if (!fusing_) return;
+    fusing_ = false;
+    std::fill(aggregated_, aggregated_ + points_.n, kEmptyAggregate);
+    for (int j = 0; j < pending_count_; ++j) {
+      const fast::FiringSet &p = pending_[j];
+      imply_aggregate_(aggregated_ + p.lo, p.grades + p.lo, p.hi - p.lo, p.f);
+    }
+  }
+  // Whether grading a set not kept yet would write over a gathered one.
+  bool overwrites_gathered() const {
+    if (!fusing_ || pending_count_ == 0) return false;
+    if (points_.n > kKeptPoints) return true;
+    if (kept_count_ < kKeptSets) return false;
+    const double *next = kept_grades_[next_slot_];
+    for (int j = 0; j < pending_count_; ++j)
+      if (pending_[j].grades == next) return true;
+    return false;
+  }
+  // The gathered sets aggregated, and with centroid_sums the centroid's
+  // sums on [from, to) too; true if they are in centroid_sums.
+  bool finish_aggregation(std::int64_t from, std::int64_t to, double *centroid_sums) {
+    if (!fusing_) return false;
+    const std::int64_t n = points_.n;
+    from = std::min(from, to);
+    std::fill(aggregated_, aggregated_ + from, kEmptyAggregate);
+    std::fill(aggregated_ + to, aggregated_ + n, kEmptyAggregate);
+    fast::ActiveSets active{pending_, pending_count_, active_sets_};
+    aggregate_by_chunks_(active, from, to, aggregated_, centroid_sums ? z_ : nullptr,
+                         centroid_sums);
+    return centroid_sums != nullptr;
+  }
+
   bool evaluate_output(std::int64_t s, std::int64_t o) {
     respace(o);
-    const std::int64_t n = points_.n;
-    std::fill(aggregated_, aggregated_ + n, kEmptyAggregate);
-    std::int64_t from = n, to = 0;
+    fusing_ = true;
+    pending_count_ = 0;
+    std::int64_t from = points_.n, to = 0;
     for (std::int64_t r = 0; r < s_.nrules; ++r) {
       const std::int32_t entry = s_.consequent(r, o);
       if (entry == 0) continue;
@@ -287,27 +338,43 @@ class CleanSample {
           return false;
         continue;
       }
+      if (kept(entry, p) == nullptr && overwrites_gathered()) stop_fusing();
       GradedSet set;
       if (!grade(entry, p, shape, set)) return false;
       if (set.lo >= set.hi) continue;
-      imply_aggregate_(aggregated_ + set.lo, set.grades + set.lo, set.hi - set.lo, f);
+      if (!gather_set(set, f))
+        imply_aggregate_(aggregated_ + set.lo, set.grades + set.lo, set.hi - set.lo, f);
       from = std::min(from, set.lo);
       to = std::max(to, set.hi);
     }
-    return defuzzify(s, o, from, to);
+    double sums[2] = {0.0, 0.0};
+    const bool summed = finish_aggregation(from, to, centroid_on_points() ? sums : nullptr);
+    return defuzzify(s, o, from, to, summed ? sums : nullptr);
+  }
+
+  bool centroid_on_points() const {
+    return s_.fls_codes[kDefuzzification] == static_cast<int>(defuzz::Method::Centroid) &&
+           points_.increasing;
   }
 
   // Outside [from, to) the set is +0, which adds nothing to the centroid's
-  // sums on finite points (neither of which can be -0).
-  bool defuzzify(std::int64_t s, std::int64_t o, std::int64_t from, std::int64_t to) {
+  // sums on finite points (neither of which can be -0). `sums`, when not
+  // null, holds them already.
+  bool defuzzify(std::int64_t s, std::int64_t o, std::int64_t from, std::int64_t to,
+                 const double *sums) {
     double &out = a_.outputs[o * a_.nsamples + s];
     const int method = s_.fls_codes[kDefuzzification];
-    if (method != static_cast<int>(defuzz::Method::Centroid) || !points_.increasing)
+    if (!centroid_on_points())
       return defuzz::defuzzify_by_code(method, z_, points_.n, aggregated_, out, discard_);
     double weighted = 0.0, total = 0.0;
-    for (std::int64_t k = from; k < to; ++k) {
-      weighted += z_[k] * aggregated_[k];
-      total += aggregated_[k];
+    if (sums != nullptr) {
+      weighted = sums[0];
+      total = sums[1];
+    } else {
+      for (std::int64_t k = from; k < to; ++k) {
+        weighted += z_[k] * aggregated_[k];
+        total += aggregated_[k];
+      }
     }
     if (total == 0.0) return false;  // the plain engine raises the zero area
     out = weighted / total;
@@ -317,6 +384,7 @@ class CleanSample {
   const EncodedSystem &s_;
   const EngineArrays &a_;
   fast::ImplyAggregate imply_aggregate_;
+  fast::AggregateByChunks aggregate_by_chunks_;
   bool product_;
   double *aggregated_;
   double *implied_;
@@ -327,6 +395,11 @@ class CleanSample {
   int kept_count_ = 0;
   int next_slot_ = 0;
   double kept_grades_[kKeptSets][kKeptPoints];
+  static constexpr int kGathered = 64;
+  bool fusing_ = false;
+  fast::FiringSet pending_[kGathered];
+  fast::FiringSet active_sets_[kGathered];
+  int pending_count_ = 0;
 };
 
 // Stage 1 for a single sample: fire_rules' calls, in its order, except

@@ -19,7 +19,10 @@
 //     vectors; a Gaussian in vectors too (engine_per_sample_grades.h), each
 //     grade with gaussmf's bits;
 //   - the min and max norms of a one-sample row are folded in place;
-//   - implication and aggregation run as one vector loop;
+//   - implication and aggregation of all the firing rules run as one pass
+//     over the points, chunk by chunk, each point's aggregate held in a
+//     register through the rules in their order (rule by rule when more
+//     sets fire than the engine keeps graded at once);
 //   - the centroid sums run over the points some rule touched only.
 // A sample that is not clean, or meets any failure, is evaluated again by
 // the plain engine's stage 2, which is exact by construction and raises the

@@ -5,13 +5,13 @@
 // and trapezoids.
 //
 // The argument is computed by gaussmf's own operations. Its exponential is
-// then computed to within 0.01 of the gap between doubles there, several
+// then computed to within 0.006 of the gap between doubles there, several
 // points per vector, from a table of 2^(j/256) in two parts and a short
-// polynomial; wherever that value lies within 0.45 gap of a double, that
-// double is the correctly rounded exponential and so what any exp accurate
-// to 0.54 ulp returns (the C library's is within 0.51). Points that are not
-// that clear (about one in twelve), and arguments outside [-707, 707] or
-// NaN, go to the C library's exp itself.
+// polynomial; wherever that value lies within 0.482 gap of a double that is
+// not a power of two, that double is the correctly rounded exponential and
+// so what any exp accurate to 0.512 ulp returns (the C library's is within
+// about 0.51). Points that are not that clear (about one in thirty), and
+// arguments outside [-707, 707] or NaN, go to the C library's exp itself.
 #ifndef OVRIN_FLS_ENGINE_PER_SAMPLE_GRADES_H
 #define OVRIN_FLS_ENGINE_PER_SAMPLE_GRADES_H
 

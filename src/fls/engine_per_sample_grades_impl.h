@@ -25,9 +25,16 @@ constexpr double kShift = 0x1.8p52;                 // adding it rounds to a who
 // Arguments whose exponential and every partial product of it are normal
 // doubles, so that the scaling by 2^K is exact.
 constexpr double kLowest = -707.0, kHighest = 707.0;
-// The largest distance, in gaps to the next double below, from the
-// computed value to the double it rounds to that is taken as clear.
-constexpr double kClear = 0.45;
+// The error of the computed value, in gaps between doubles (see lanes), and
+// the C library exp's error, in ulps, with a little margin.
+constexpr double kVectorGaps = 0.006;
+constexpr double kLibraryUlps = 0.512;
+// The largest distance, in gaps, from the computed value to the double it
+// rounds to that is taken as clear: the largest that leaves the exponential
+// nearer that double than the library's error from any other (see lanes).
+constexpr double kClear = 1.0 - kLibraryUlps - kVectorGaps;
+static_assert(kClear + kVectorGaps < 0.5, "the clear double must be the rounded exponential");
+constexpr std::int64_t kFraction = (std::int64_t{1} << 52) - 1;  // a double's fraction bits
 
 using Doubles = double __attribute__((vector_size(8 * OVRIN_GRADES_LANES)));
 using Words = std::int64_t __attribute__((vector_size(8 * OVRIN_GRADES_LANES)));
@@ -58,11 +65,21 @@ constexpr int kLanes = OVRIN_GRADES_LANES;
 // u - k ln 2 / 256 (a = u - kd kStepHi is exact: kd kStepHi is a multiple
 // of 2^-43, u of 2^-62 whenever k != 0, and |a| < 2^-9); the polynomial
 // misses 2^-65.9; r + w rounds by 2^-63, t tmp by 2^-62, and dropping
-// rest * r costs 2^-62.4. In all below 2^-59.7, under 0.01 of the gap
-// below the sum (at least 2^-53). A value within 0.45 gap of the double
-// `sum` is then within 0.46 of it: sum is the correctly rounded
-// exponential, and the only double that an exp accurate to 0.54 ulp can
-// return.
+// rest * r costs 2^-62.4. In all below 2^-60.4 relative to t, which is at
+// most 2 where the value exceeds 1 and 1 where it is below: under
+// kVectorGaps = 0.006 of the gap g below the sum (2^-52 in (1, 2), 2^-53
+// below 1), wherever sum is not a power of two.
+//
+// Say the computed value lies within kClear g of the double `sum`, which is
+// not a power of two. Then the exponential E lies within kClear + 0.006 <
+// 0.5 gap of it, so sum is E correctly rounded; and E lies in sum's binade,
+// where both gaps are g and an ulp of E is g too. Every other double is
+// more than (1 - kClear - 0.006) g from E, which is at least the C
+// library's error of 0.512 ulp when kClear <= 1 - 0.512 - 0.006 = 0.482:
+// sum is then the only double that exp can return. When sum is a power of two,
+// E may lie just above it, where an ulp is 2 g and an error of 0.512 ulp
+// could reach the double below; such points (rare: exp(0) = 1 is one) go
+// to the library.
 [[gnu::always_inline]] inline void arguments(const double *x, double c, double b2, double *u) {
   Doubles v;
   std::memcpy(&v, x, sizeof v);
@@ -95,7 +112,7 @@ constexpr int kLanes = OVRIN_GRADES_LANES;
   // The gap to the double below, the smaller of the two neighbouring gaps.
   const Doubles gap = sum - (Doubles)((Words)sum - 1);
   const Doubles distance = (Doubles)((Words)left & std::numeric_limits<std::int64_t>::max());
-  clear = in_range & (distance <= kClear * gap);
+  clear = in_range & (distance <= kClear * gap) & (((Words)sum & kFraction) != 0);
 
   const Words power = ((k - j) << 44) + (Words{} + (std::int64_t{1023} << 52));  // 2^K
   const Doubles grade = sum * (Doubles)power;

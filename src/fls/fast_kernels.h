@@ -78,9 +78,20 @@ using CentroidByChunks = void (*)(ActiveSets *lanes, int used, const double *z,
 using CentroidSums = void (*)(const double *z, const double *const *lanes, std::int64_t lo,
                               std::int64_t hi, double *weighted, double *total);
 
+// One sample's aggregated set on [from, to): chunk by chunk, out(k) is
+// built from +0 over the sets that meet the chunk, in rule order, every such
+// set applied on all of the chunk (so its grades must be +-0 on the chunk
+// outside [lo, hi)). The list in `sets` is the work of `active`. Unless z is
+// null, then sums[0] += z(k) out(k) and sums[1] += out(k) for k in
+// increasing order, each chunk's sums taken right after the chunk (the
+// chain of additions then overlaps the next chunk's aggregation).
+using AggregateByChunks = void (*)(ActiveSets &active, std::int64_t from, std::int64_t to,
+                                   double *out, const double *z, double *sums);
+
 struct Kernels {
   ImplyAggregate imply_aggregate[kImplicationKinds][kAggregationKinds];
   CentroidByChunks centroid_by_chunks[kImplicationKinds][kAggregationKinds];
+  AggregateByChunks aggregate_by_chunks[kImplicationKinds][kAggregationKinds];
   CentroidSums centroid_sums;
 };
 
@@ -93,6 +104,13 @@ const Kernels &baseline_kernels();
 inline ImplyAggregate imply_aggregate_for(const Kernels &kernels, std::int32_t implication,
                                           std::int32_t aggregation) {
   return kernels.imply_aggregate[implication_kind(implication)][aggregation_kind(aggregation)];
+}
+
+inline AggregateByChunks aggregate_by_chunks_for(const Kernels &kernels,
+                                                 std::int32_t implication,
+                                                 std::int32_t aggregation) {
+  return kernels
+      .aggregate_by_chunks[implication_kind(implication)][aggregation_kind(aggregation)];
 }
 
 inline CentroidByChunks centroid_by_chunks_for(const Kernels &kernels, std::int32_t implication,

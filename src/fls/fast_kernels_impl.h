@@ -168,9 +168,29 @@ void centroid_by_chunks(ActiveSets *lanes, int used, const double *z, std::int64
 }
 
 template <ImplicationKind Imply, AggregationKind Aggregate>
+void aggregate_by_chunks(ActiveSets &active, std::int64_t from, std::int64_t to, double *out,
+                         const double *z, double *sums) {
+  double weighted = z ? sums[0] : 0.0, total = z ? sums[1] : 0.0;
+  for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
+    const std::int64_t c1 = c0 + kChunk < to ? c0 + kChunk : to;
+    active.move_to(c0, c1);
+    aggregate_rules<Imply, Aggregate>(out + c0, active.sets, active.m, c0, c1 - c0);
+    if (z == nullptr) continue;
+    for (std::int64_t k = c0; k < c1; ++k) {
+      weighted += z[k] * out[k];
+      total += out[k];
+    }
+  }
+  if (z == nullptr) return;
+  sums[0] = weighted;
+  sums[1] = total;
+}
+
+template <ImplicationKind Imply, AggregationKind Aggregate>
 void fill_entry(Kernels &t) {
   t.imply_aggregate[Imply][Aggregate] = imply_aggregate<Imply, Aggregate>;
   t.centroid_by_chunks[Imply][Aggregate] = centroid_by_chunks<Imply, Aggregate>;
+  t.aggregate_by_chunks[Imply][Aggregate] = aggregate_by_chunks<Imply, Aggregate>;
 }
 
 template <ImplicationKind Imply>

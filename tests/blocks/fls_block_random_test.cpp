@@ -19,7 +19,7 @@ using fls::Case;
 std::vector<double> reals(const std::vector<std::int32_t> &v) { return {v.begin(), v.end()}; }
 
 TEST(FlsBlock, RandomSystemsGiveThePlainEnginesBitsAndMessages) {
-  fls::Generator generate(1001, fls::Variety{0.0, 0.05, 1.0});
+  fls::Generator generate(1001, fls::Variety{0.0, 0.05, 1.0, 0.1});
   int compared = 0;
   for (int k = 0; k < 600; ++k) {
     Case c = generate.system();

@@ -46,7 +46,7 @@ TEST(FastPath, RandomSystemsGiveThePlainEnginesBitsAndMessages) {
     Variety variety;
     int systems;
   } const mixes[] = {{20240611, {}, 1000}, {20261225, {0.5, 0.1, 0.0}, 150},
-                     {20261226, {0.0, 0.0, 0.0, 0.9}, 300}};
+                     {20261226, {.just_past_few = 0.9}, 300}};
   int failures = 0, successes = 0;
   for (const auto &mix : mixes) {
     Generator generate(mix.seed, mix.variety);

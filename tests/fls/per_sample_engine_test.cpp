@@ -18,7 +18,7 @@
 namespace ovrin::fls {
 namespace {
 
-constexpr Variety kWide{0.1, 0.05, 0.3};
+constexpr Variety kWide{0.1, 0.05, 0.3, 0.1};
 
 TEST(PerSampleEngine, RandomSystemsGiveThePlainEnginesBitsAndMessages) {
   Generator generate(20261224, kWide);
@@ -55,6 +55,47 @@ TEST(PerSampleEngine, StrengthsOutsideTheUnitIntervalGiveThePlainEnginesBits) {
           EXPECT_TRUE(agree(plain(c), evaluate(c, run_engine_per_sample)))
               << strength << " " << aggregation << " " << implication << " " << defuzzification;
         }
+}
+
+// One sample on which every rule fires, its consequents cycling through a
+// few sets (triangles whose stretches end inside vectors, and Gaussians):
+// more firing rules than the engine gathers for one pass, and more distinct
+// sets than it keeps graded, each of which makes it aggregate rule by rule.
+TEST(PerSampleEngine, ManyFiringRulesGiveThePlainEnginesBits) {
+  const struct {
+    int rules, sets;
+  } cases[] = {{70, 3}, {12, 8}, {200, 8}};
+  for (const auto &m : cases)
+    for (const std::int32_t aggregation : {0, 1, 2})
+      for (const std::int32_t implication : {0, 1}) {
+        Case c;
+        c.nin = 1, c.nout = 1, c.nrules = m.rules, c.nsamples = 1;
+        c.width = kMamdaniConsequentWidth;
+        c.codes = {0, 0, 0, 0, implication, aggregation, 0};
+        c.weights.assign(m.rules, 1.0);
+        c.rules.assign(3 * m.rules, 1);  // AND connectives
+        c.antecedents.assign(kAntecedentWidth * m.rules, 0.0);
+        c.consequents.assign(c.width * m.rules, 0.0);
+        for (int r = 0; r < m.rules; ++r) {
+          c.rules[r] = 3;  // gaussmf, centred a little apart so that strengths differ
+          c.antecedents[kAntecedentWidth * r] = 5.0 + 0.01 * r;
+          c.antecedents[kAntecedentWidth * r + 1] = 3.0;
+          const int k = r % m.sets;
+          double *q = c.consequents.data() + c.width * r;
+          if (k % 2 == 0) {
+            c.rules[m.rules + r] = 1;  // trimf
+            q[0] = 0.37 * k, q[1] = q[0] + 1.3, q[2] = q[0] + 2.9;
+          } else {
+            c.rules[m.rules + r] = 3;
+            q[0] = 1.1 * k, q[1] = 0.7;
+          }
+        }
+        c.ranges = {0, 10};
+        c.resolution = {1001};
+        c.samples = {5.2};
+        EXPECT_TRUE(agree(plain(c), evaluate(c, run_engine_per_sample)))
+            << m.rules << " rules, " << m.sets << " sets, " << aggregation << " " << implication;
+      }
 }
 
 // flsengine_ itself, messages through the host.

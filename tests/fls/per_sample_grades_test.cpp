@@ -105,6 +105,8 @@ TEST(PerSampleGaussian, GridsGiveTheLibrarysBits) {
       {-1, 1, 1001, 0, 0.02},      // arguments far past where exp underflows
       {-1, 1, 1001, 0.3, 0.039},   // through -707 and the subnormal grades
       {-1, 1, 1001, 0, 1e7},       // grades a hair below 1
+      {0.832554610, 0.832554612, 1001, 0, 1},  // across the power of two 1/2
+      {2.039333980, 2.039333982, 1001, 0, 1},  // across 1/64, another table entry
       {-1e150, 1e150, 7, 0, 1e-3}, // squares that overflow to -inf
       {0, 1, 9, nan, 1},           // a NaN centre
   };

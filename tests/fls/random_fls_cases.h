@@ -104,6 +104,9 @@ struct Variety {
   double long_grids = 0.0;     // chance of an output with 1000 to 1100 points
   double odd_magnitudes = 0.0;  // chance of an output term or range scaled far out
   double one_sample = 0.0;     // chance of a single sample
+  // Chance of a Mamdani system of 40 rules whose outputs have 3 terms, or 8
+  // (more distinct consequent sets than an engine keeps graded at once).
+  double many_rules = 0.0;
   // Chance of 41 to 120 samples: a block path's few rows per thread, just
   // past the calls that the fast evaluator runs sample by sample.
   double just_past_few = 0.0;
@@ -122,6 +125,9 @@ class Generator {
     c.nsamples = chance(0.05) ? 0 : chance(0.2) ? uniform_int(100, 600) : uniform_int(1, 40);
     if (rarely(variety_.one_sample)) c.nsamples = 1;
     if (rarely(variety_.just_past_few)) c.nsamples = uniform_int(41, 120);
+    const bool many_rules = !sugeno && rarely(variety_.many_rules);
+    const int output_terms = many_rules && chance(0.5) ? 8 : 3;
+    if (many_rules) c.nrules = 40;
     c.width = sugeno ? c.nin + 1 : kMamdaniConsequentWidth;
 
     c.codes[kSystemType] = sugeno ? kTakagiSugeno : 0;
@@ -158,10 +164,10 @@ class Generator {
       }
     }
     for (std::int64_t o = 0; o < c.nout; ++o) {
-      const auto terms = sugeno ? sugeno_vocabulary(c.nin) : vocabulary(3, false);
+      const auto terms = sugeno ? sugeno_vocabulary(c.nin) : vocabulary(output_terms, false);
       for (std::int64_t r = 0; r < c.nrules; ++r) {
         if (chance(0.2)) continue;  // concludes nothing on o
-        Term t = terms[uniform_int(0, 2)];
+        Term t = terms[uniform_int(0, output_terms - 1)];
         if (rarely(variety_.odd_magnitudes)) scale_far_out(t.p);
         c.rules[(c.nin + o) * c.nrules + r] = chance(sugeno ? 0.1 : 0.2) ? -t.code : t.code;
         std::copy(t.p.begin(), t.p.end(),
