@@ -1,7 +1,7 @@
 // A trained network as a system file's model: evalfls (through the
-// in-process API) computes exactly the outputs training computed, and the
-// model reads back to the same network; systems training cannot take are
-// refused naming why.
+// in-process API), on many samples a call or one, computes exactly the
+// outputs training computed, and the model reads back to the same network;
+// systems training cannot take are refused naming why.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,6 +49,15 @@ TEST(SystemConversion, EvalflsComputesTheNetworksOwnOutputsBitForBit) {
       for (std::size_t k = 0; k < ours.size(); ++k) {
         if (std::isnan(ours[k]) && std::isnan(ev.outputs[k])) continue;  // no rule fires
         ASSERT_EQ(ours[k], ev.outputs[k]) << shape_name(shape) << " sample " << k;
+      }
+      // One sample a call runs the engine the simulator block runs each step.
+      for (std::int64_t k = 0; k < 200; k += 7) {
+        const model::Evaluation one =
+            model::evaluate(*encoding.system, model::Samples{1, 3, samples.row(k).data()});
+        const double expected = ours[static_cast<std::size_t>(k)];
+        if (std::isnan(expected)) continue;  // no rule fires: refused, as evalfls refuses it
+        ASSERT_TRUE(one.ok()) << one.message;
+        ASSERT_EQ(one.outputs[0], expected) << shape_name(shape) << " one sample " << k;
       }
 
       const SugenoNetwork back = to_network(system);
