@@ -1,8 +1,11 @@
 #include "formats/sample_stream.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "formats/message_text.h"
@@ -44,6 +47,40 @@ void split_fields(std::string_view line, std::vector<std::string_view> &fields) 
   }
 }
 
+// The `columns` values of a line (trimmed, not blank) read in one pass, as
+// split_fields and parse_real would read them, without a list of fields.
+// Only plain numbers separated the line's one way are taken: a '+', a
+// number out of range, a wrong count or anything else gives false, and
+// the line is then read field by field, which also says what is wrong.
+bool scan_plain_values(std::string_view line, std::int64_t columns, double *values) {
+  const char *p = line.data();
+  const char *const end = p + line.size();
+  bool commas = false;  // how values are separated, as the first separator says
+  for (std::int64_t j = 0; j < columns; ++j) {
+    if (p == end || *p == '+') return false;
+    double v = 0;
+    const auto [next, ec] = std::from_chars(p, end, v, std::chars_format::general);
+    if (ec != std::errc()) return false;
+    values[j] = std::isnan(v) ? std::numeric_limits<double>::quiet_NaN() : v;
+    p = next;
+    if (p == end) return j + 1 == columns;
+    // from_chars stopped before a blank or a comma, else the field holds
+    // more than a number.
+    const char *s = p;
+    while (s != end && is_blank(*s)) ++s;
+    if (s != end && *s == ',') {
+      if (j == 0) commas = true;
+      if (!commas) return false;
+      ++s;
+      while (s != end && is_blank(*s)) ++s;
+    } else if (s == p || commas) {
+      return false;
+    }
+    p = s;
+  }
+  return false;  // more text after the last value
+}
+
 bool is_name(std::string_view field) { return !field.empty() && !parse_real(field); }
 
 // A message naming line `line` of `source`; line numbers of a stream may
@@ -67,26 +104,29 @@ host::Value SampleChunk::matrix() const {
                            std::move(column_major));
 }
 
-SampleStream::SampleStream(std::istream &in, std::string source)
-    : in_(in), source_(std::move(source)), line_limit_(sample_line_bytes()) {}
-
 namespace {
 
-// The most read from the stream at once: a file is read in blocks of this
-// size, not a line at a time, and not all at once either.
-constexpr std::streamsize kReadBlock = std::streamsize{1} << 20;
-
-// Lines are parsed in batches of at most this much text (a chunk's lines
-// are not all held at once) and in pieces of at least this many lines (a
-// thread costs more to start than a few lines take to parse).
-constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
+// Lines are parsed in batches of at most this much text per thread (a
+// chunk's lines are not all held at once, and one thread's batch stays in
+// its cache: fresh pages cost more than the text takes to parse), up to a
+// most, and in pieces of at least this many lines (a thread costs more to
+// start than a few lines take to parse).
+constexpr std::size_t kBatchBytesPerThread = std::size_t{256} << 10;
+constexpr std::size_t kMostBatchBytes = std::size_t{4} << 20;
 constexpr std::int64_t kLinesPerPiece = 2048;
+// The stream is read in blocks of a quarter batch: a file a block at a
+// time, not a line at a time, and not all at once either.
+constexpr std::size_t kBlocksPerBatch = 4;
 // Room is made for every line of a batch to be a sample before any is
 // parsed: at most this many values (lines of many columns come fewer to a
 // batch, and short bad lines after a wide first line make no large room).
 constexpr std::int64_t kBatchValues = std::int64_t{1} << 20;
 
 }  // namespace
+
+SampleStream::SampleStream(std::istream &in, std::string source)
+    : in_(in), source_(std::move(source)), line_limit_(sample_line_bytes()),
+      batch_bytes_(kBatchBytesPerThread) {}
 
 bool SampleStream::read_more() {
   if (exhausted_) return false;
@@ -108,10 +148,11 @@ bool SampleStream::read_more() {
     if (ready > 0) {
       // Room for a batch and a block at once, not grown by copies (pages
       // never written are never touched).
-      const std::size_t room = kBatchBytes + static_cast<std::size_t>(kReadBlock);
+      const std::size_t block = batch_bytes_ / kBlocksPerBatch;
+      const std::size_t room = batch_bytes_ + block;
       if (text_.capacity() < room) text_.reserve(room);
       const std::size_t old = text_.size();
-      text_.resize(old + static_cast<std::size_t>(std::min(ready, kReadBlock)));
+      text_.resize(old + std::min(static_cast<std::size_t>(ready), block));
       const std::streamsize got =
           buffer->sgetn(text_.data() + old, static_cast<std::streamsize>(text_.size() - old));
       text_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
@@ -160,6 +201,7 @@ SampleStream::LineEnd SampleStream::next_line(std::string_view &line) {
 
 void SampleStream::parse_in_parallel(int threads, TaskRunner runner) {
   threads_ = std::max(threads, 1);
+  batch_bytes_ = std::min(kBatchBytesPerThread * static_cast<std::size_t>(threads_), kMostBatchBytes);
   runner_ = std::move(runner);
 }
 
@@ -181,7 +223,7 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
       const auto lines = static_cast<std::int64_t>(batch_.size());
       return lines < max_rows - chunk.rows &&
              (lines == 0 ||
-              (text_.size() < kBatchBytes && lines < kBatchValues / std::max<std::int64_t>(columns_, 1)));
+              (text_.size() < batch_bytes_ && lines < kBatchValues / std::max<std::int64_t>(columns_, 1)));
     };
     while (room_for_more()) {
       std::string_view raw;
@@ -224,6 +266,8 @@ std::int64_t SampleStream::read(std::int64_t max_rows, SampleChunk &chunk) {
 
 bool SampleStream::parse_values(std::string_view line, std::int64_t columns, double *values,
                                 Piece &piece) const {
+  if (columns <= std::numeric_limits<int>::max() && scan_plain_values(line, columns, values))
+    return true;
   split_fields(line, piece.fields);
   const auto count = static_cast<std::int64_t>(piece.fields.size());
   if (count > std::numeric_limits<int>::max()) {

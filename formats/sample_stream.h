@@ -94,6 +94,7 @@ class SampleStream {
   std::vector<BatchLine> batch_;
   std::vector<Piece> pieces_;
   int threads_ = 1;
+  std::size_t batch_bytes_;  // the most text of a batch, for threads_
   TaskRunner runner_;
   std::int64_t line_number_ = 0;
   std::int64_t columns_ = 0;  // 0 until the first line of values or names

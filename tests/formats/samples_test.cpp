@@ -56,6 +56,29 @@ TEST(Samples, KeepsSpecialValuesForTheLibraryToJudge) {
   EXPECT_TRUE(std::signbit(m.column_major[3]));
 }
 
+// Every value of a line is the number its field alone reads as, bit for
+// bit, whatever the forms and separators around it.
+TEST(Samples, EachValueIsWhatItsFieldReadsAsAlone) {
+  const std::vector<std::string> fields = {
+      "0.1", "-2.2536909052704992", "+2.5", "1e999", "-1e-999", "5e-324", "nan", "-nan",
+      "inf", "-Infinity", "-0", "1.", ".5", "7E+3", "123456789012345678901234567890"};
+  for (const char *separator : {",", " , ", "\t", "  "}) {
+    std::string line;
+    for (std::size_t j = 0; j < fields.size(); ++j)
+      line += (j ? std::string(separator) : "") + fields[j];
+    const SampleMatrix m = parse_samples(line + "\n" + line + "\n", "in");
+    ASSERT_EQ(m.cols, static_cast<int>(fields.size())) << line;
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+      const auto alone = parse_real(fields[j]);
+      ASSERT_TRUE(alone) << fields[j];
+      for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(m.column_major[j * 2 + row]),
+                  std::bit_cast<std::uint64_t>(*alone))
+            << fields[j] << " in " << line;
+    }
+  }
+}
+
 TEST(Samples, NamesTheLineOfABadValue) {
   struct Case {
     const char *text;
@@ -71,6 +94,11 @@ TEST(Samples, NamesTheLineOfABadValue) {
       {"1, 0x10\n", 1, "\"0x10\""},
       {"1,2\na,b\n", 2, "value 1 is not a number: \"a\""},
       {"1,2 3\n", 1, "\"2 3\""},
+      {"1,2\n1 2,3\n", 2, "\"1 2\""},
+      {"1 2\n3 4,\n", 2, "value 1 is not a number: \"3 4\""},
+      {"1,2\n1.5.5,2\n", 2, "value 1 is not a number: \"1.5.5\""},
+      {"1,2\n3,4e\n", 2, "value 2 is not a number: \"4e\""},
+      {"1,2\n3,4,\n", 2, "3 values where earlier lines have 2"},
   };
   for (const auto &c : cases) {
     try {
