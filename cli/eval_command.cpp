@@ -43,25 +43,27 @@ void append_real(std::string &text, bool first, double v) {
   text += formats::format_real(v);
 }
 
-// Rows from `first` to `last` - 1, one CSV row per sample: its inputs when
-// `inputs` is given, its outputs, then its firing strengths when they were
-// asked for. Numbers are written into a block on the stack and the block
-// added to `text` when full.
-void append_rows(std::string &text, const Evaluation &e, const Value *inputs, std::size_t first,
-                 std::size_t last) {
-  std::vector<const Value *> parts;
-  if (inputs != nullptr) parts.push_back(inputs);
-  parts.push_back(&e.outputs);
-  if (e.firing) parts.push_back(&*e.firing);
-  const auto rows = static_cast<std::size_t>(e.outputs.rows());
+// Numbers printed side by side: `cols` columns of the chunk's rows,
+// column-major at `data`.
+struct Columns {
+  const double *data;
+  int cols;
+};
+
+// Rows from `first` to `last` - 1 of `rows`, one CSV row per sample: the
+// columns of every part in turn (the inputs on a grid, the outputs, then
+// the firing strengths when they were asked for). Numbers are written into
+// a block on the stack and the block added to `text` when full.
+void append_rows(std::string &text, const std::vector<Columns> &parts, std::size_t rows,
+                 std::size_t first, std::size_t last) {
   std::array<char, 1 << 16> block;
   char *out = block.data();
   char *const room_end = block.data() + block.size() - (formats::kRealTextBytes + 2);
   for (std::size_t s = first; s < last; ++s) {
     char separator = '\0';
-    for (const Value *part : parts) {
-      const double *column = part->reals().data() + s;
-      for (int j = 0; j < part->cols(); ++j, column += rows) {
+    for (const Columns &part : parts) {
+      const double *column = part.data + s;
+      for (int j = 0; j < part.cols; ++j, column += rows) {
         if (out > room_end) {
           text.append(block.data(), out);
           out = block.data();
@@ -100,21 +102,20 @@ constexpr std::size_t kNumbersPerPiece = 4096;
 
 // Every row as append_rows writes them, in consecutive pieces printed at
 // once on up to the evaluation's number of threads; the pieces, in order,
-// are the text.
-std::vector<std::string> row_pieces(const Evaluation &e, const Value *inputs) {
-  const auto rows = static_cast<std::size_t>(e.outputs.rows());
-  const std::size_t columns = static_cast<std::size_t>(e.outputs.cols()) +
-                              (inputs ? static_cast<std::size_t>(inputs->cols()) : 0) +
-                              (e.firing ? static_cast<std::size_t>(e.firing->cols()) : 0);
+// are the text. `pieces` keeps its strings' room from one chunk to the next.
+void print_rows(std::vector<std::string> &pieces, const std::vector<Columns> &parts,
+                std::size_t rows) {
+  std::size_t columns = 0;
+  for (const Columns &part : parts) columns += static_cast<std::size_t>(part.cols);
   const std::size_t npieces = std::clamp<std::size_t>(
       rows * std::max<std::size_t>(columns, 1) / kNumbersPerPiece, 1,
       static_cast<std::size_t>(fls::fast::thread_setting()));
-  std::vector<std::string> pieces(npieces);
+  pieces.resize(npieces);
   run_on_threads(static_cast<std::int64_t>(npieces), [&](std::int64_t k) {
     const auto p = static_cast<std::size_t>(k);
-    append_rows(pieces[p], e, inputs, p * rows / npieces, (p + 1) * rows / npieces);
+    pieces[p].clear();
+    append_rows(pieces[p], parts, rows, p * rows / npieces, (p + 1) * rows / npieces);
   });
-  return pieces;
 }
 
 // A name as one CSV field: quoted, its quotes doubled, when it holds a
@@ -127,14 +128,13 @@ std::string csv_field(const std::string &name) {
 }
 
 // The column names: the inputs' on a grid, the outputs', then one per rule
-// when the firing strengths are written.
-std::string header_line(const SystemView &view, bool with_inputs, const Evaluation &e) {
+// of the `firing_columns` when the firing strengths are written.
+std::string header_line(const SystemView &view, bool with_inputs, int firing_columns) {
   std::vector<std::string> names;
   if (with_inputs)
     for (const auto &v : view.inputs) names.push_back(v.name);
   for (const auto &v : view.outputs) names.push_back(v.name);
-  if (e.firing)
-    for (int r = 0; r < e.firing->cols(); ++r) names.push_back("rule" + std::to_string(r + 1));
+  for (int r = 0; r < firing_columns; ++r) names.push_back("rule" + std::to_string(r + 1));
   std::string line;
   for (std::size_t k = 0; k < names.size(); ++k) line += (k ? "," : "") + csv_field(names[k]);
   return line + "\n";
@@ -147,34 +147,65 @@ struct EvalSettings {
   std::optional<double> unfired;  // --unfired: the outputs of a sample no rule reaches
 };
 
-// evalfls on the samples; with --unfired, a batch that fails because a
+// evalfls on `rows` samples of `cols` inputs, column-major at `samples`,
+// into `outputs` (rows x nout) and, when they were asked for, `firing`
+// (rows x the rule count). With --unfired, a batch that fails because a
 // sample reaches no rule ("Total area is cero.") is evaluated sample by
 // sample, and each such sample's outputs are the chosen value.
-// `system` is a description or its encoding, as the library takes either.
-template <class System>
-Evaluation evaluate(Context &ctx, const Value &samples, const System &system, int nout,
-                    const EvalSettings &set) {
+void evaluate_into(Context &ctx, const double *samples, int rows, int cols,
+                   const SystemHandle &system, int nout, const EvalSettings &set,
+                   double *outputs, double *firing) {
   const std::vector<std::string> no_rule{"Total area is cero."};
   try {
-    return ctx.library.evaluate(samples, system, set.resolution, set.firing);
+    ctx.library.evaluate_into(samples, rows, cols, system, set.resolution, outputs,
+                              set.firing ? firing : nullptr);
+    return;
   } catch (const LibraryError &error) {
     if (!set.unfired || error.messages() != no_rule) throw;
   }
-  const int rows = samples.rows();
-  std::vector<double> outputs(static_cast<std::size_t>(rows) * nout, *set.unfired);
-  for (int s = 0; s < rows; ++s) {
-    std::vector<double> sample;
-    for (int i = 0; i < samples.cols(); ++i) sample.push_back(samples.at(s, i));
+  const auto n = static_cast<std::size_t>(rows);
+  std::fill(outputs, outputs + n * static_cast<std::size_t>(nout), *set.unfired);
+  std::vector<double> sample(static_cast<std::size_t>(cols));
+  std::vector<double> one(static_cast<std::size_t>(nout));
+  for (std::size_t s = 0; s < n; ++s) {
+    for (std::size_t i = 0; i < sample.size(); ++i) sample[i] = samples[i * n + s];
     try {
-      const Evaluation one = ctx.library.evaluate(Value::real(1, samples.cols(), sample), system,
-                                                  set.resolution, false);
-      for (int o = 0; o < nout; ++o) outputs[static_cast<std::size_t>(o) * rows + s] = one.outputs.at(0, o);
+      ctx.library.evaluate_into(sample.data(), 1, cols, system, set.resolution, one.data(),
+                                nullptr);
+      for (std::size_t o = 0; o < one.size(); ++o) outputs[o * n + s] = one[o];
     } catch (const LibraryError &error) {
       if (error.messages() != no_rule) throw;
     }
   }
-  return {Value::real(rows, nout, std::move(outputs)), std::nullopt};
 }
+
+// A chunk's samples (column-major), outputs, firing strengths and text, in
+// buffers kept from one chunk to the next: fresh pages for every chunk cost
+// more than writing into the pages of the chunk before.
+struct ChunkBuffers {
+  std::vector<double> samples;
+  std::vector<double> outputs;
+  std::vector<double> firing;
+  std::vector<std::string> pieces;
+
+  // Evaluates `rows` samples of `cols` inputs, column-major at `inputs`
+  // (`samples` or the caller's), and prints their rows into `pieces`,
+  // starting with the inputs when `with_inputs`.
+  void evaluate_and_print(Context &ctx, const double *inputs, std::size_t rows, int cols,
+                          const SystemHandle &system, const EvalSettings &set, bool with_inputs) {
+    const auto nout = static_cast<int>(ovrin_system_outputs(system.get()));
+    const auto nrules = static_cast<int>(ovrin_system_rules(system.get()));
+    outputs.resize(rows * static_cast<std::size_t>(nout));
+    if (set.firing) firing.resize(rows * static_cast<std::size_t>(nrules));
+    evaluate_into(ctx, inputs, static_cast<int>(rows), cols, system, nout, set, outputs.data(),
+                  firing.data());
+    std::vector<Columns> parts;
+    if (with_inputs) parts.push_back({inputs, cols});
+    parts.push_back({outputs.data(), nout});
+    if (set.firing) parts.push_back({firing.data(), nrules});
+    print_rows(pieces, parts, rows);
+  }
+};
 
 Output eval_grid(Context &ctx, const Value &system, const SystemView &view,
                  const std::string &system_path, std::int64_t points, const EvalSettings &set) {
@@ -184,10 +215,15 @@ Output eval_grid(Context &ctx, const Value &system, const SystemView &view,
     axes.push_back(axis_points(lo, hi, points));
   }
   const Value samples = grid_samples(axes);
-  const Evaluation e = evaluate(ctx, samples, system, static_cast<int>(view.outputs.size()), set);
+  const SystemHandle encoded = ctx.library.encoded(system);
+  ChunkBuffers buffers;
+  buffers.evaluate_and_print(ctx, samples.reals().data(), static_cast<std::size_t>(samples.rows()),
+                             samples.cols(), encoded, set, true);
   Output out;
-  if (set.header) out.text = header_line(view, true, e);
-  for (const std::string &piece : row_pieces(e, &samples)) out.text += piece;
+  if (set.header)
+    out.text = header_line(view, true,
+                           set.firing ? static_cast<int>(ovrin_system_rules(encoded.get())) : 0);
+  for (const std::string &piece : buffers.pieces) out.text += piece;
   return out;
 }
 
@@ -204,19 +240,21 @@ void eval_stream(Context &ctx, std::istream &in, const std::string &source, cons
       set.firing);
   // Nothing is written before the first rows, so that a command failing on
   // its first chunk writes nothing (and creates no output file).
-  std::string text = set.header ? header_line(view, false, none) : "";
+  std::string text = set.header ? header_line(view, false, none.firing ? none.firing->cols() : 0)
+                                : "";
 
   SampleStream stream(in, source);
   stream.parse_in_parallel(fls::fast::thread_setting(), run_on_threads);
   SampleChunk chunk;
+  ChunkBuffers buffers;
   bool rows_written = false;
   try {
     while (stream.read(chunk_rows, chunk) > 0) {
-      const Evaluation e =
-          evaluate(ctx, chunk.matrix(), encoded, static_cast<int>(view.outputs.size()), set);
-      const std::vector<std::string> pieces = row_pieces(e, nullptr);
+      chunk.to_column_major(buffers.samples);
+      buffers.evaluate_and_print(ctx, buffers.samples.data(), static_cast<std::size_t>(chunk.rows),
+                                 static_cast<int>(chunk.cols), encoded, set, false);
       sink.write(text);
-      for (const std::string &piece : pieces) sink.write(piece);
+      for (const std::string &piece : buffers.pieces) sink.write(piece);
       sink.flush();
       rows_written = true;
       text.clear();

@@ -48,6 +48,18 @@ std::vector<host::Value> Library::encode(const host::Value &system) {
   return arrays;
 }
 
+void Library::evaluate_into(const double *samples, std::int64_t rows, std::int64_t cols,
+                            const SystemHandle &system,
+                            const std::optional<host::Value> &resolution, double *outputs,
+                            double *firing) {
+  char message[512] = {};
+  if (ovrin_system_evaluate(system.get(), samples, rows, cols,
+                            resolution ? resolution->reals().data() : nullptr,
+                            resolution ? resolution->size() : 0, 0, outputs, firing, message,
+                            sizeof message) != 0)
+    throw LibraryError({message});
+}
+
 Evaluation Library::evaluate(const host::Value &samples, const SystemHandle &system,
                              const std::optional<host::Value> &resolution, bool firing) {
   const std::int64_t rows = samples.rows();
@@ -55,12 +67,8 @@ Evaluation Library::evaluate(const host::Value &samples, const SystemHandle &sys
   const auto nrules = ovrin_system_rules(system.get());
   std::vector<double> outputs(static_cast<std::size_t>(rows * nout));
   std::vector<double> strengths(firing ? static_cast<std::size_t>(rows * nrules) : 0);
-  char message[512] = {};
-  if (ovrin_system_evaluate(system.get(), samples.reals().data(), rows, samples.cols(),
-                            resolution ? resolution->reals().data() : nullptr,
-                            resolution ? resolution->size() : 0, 0, outputs.data(),
-                            firing ? strengths.data() : nullptr, message, sizeof message) != 0)
-    throw LibraryError({message});
+  evaluate_into(samples.reals().data(), rows, samples.cols(), system, resolution, outputs.data(),
+                firing ? strengths.data() : nullptr);
   Evaluation e{host::Value::real(static_cast<int>(rows), static_cast<int>(nout), std::move(outputs)),
                std::nullopt};
   if (firing)

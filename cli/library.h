@@ -5,6 +5,7 @@
 #ifndef OVRIN_CLI_LIBRARY_H
 #define OVRIN_CLI_LIBRARY_H
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,12 @@ class Library {
                       const std::optional<host::Value> &resolution, bool firing);
   Evaluation evaluate(const host::Value &samples, const host::Value &system,
                       const std::optional<host::Value> &resolution, bool firing);
+  // The same on `rows` samples of `cols` inputs, column-major at `samples`,
+  // into the caller's arrays: `outputs` rows x nout, and `firing` rows x
+  // nrules unless it is null.
+  void evaluate_into(const double *samples, std::int64_t rows, std::int64_t cols,
+                     const SystemHandle &system, const std::optional<host::Value> &resolution,
+                     double *outputs, double *firing);
   // Any host function with one result, by name.
   host::Value function(const std::string &name, std::vector<host::Value> args);
   // mfeval(points, type, parameters).

@@ -94,15 +94,14 @@ FormatError line_error(const std::string &source, std::int64_t line,
 
 }  // namespace
 
-host::Value SampleChunk::matrix() const {
-  std::vector<double> column_major(row_major.size());
+void SampleChunk::to_column_major(std::vector<double> &column_major) const {
+  column_major.resize(row_major.size());
   const auto m = static_cast<std::size_t>(rows);
   const auto n = static_cast<std::size_t>(cols);
   for (std::size_t i = 0; i < m; ++i)
     for (std::size_t j = 0; j < n; ++j) column_major[j * m + i] = row_major[i * n + j];
-  return host::Value::real(static_cast<int>(rows), static_cast<int>(cols),
-                           std::move(column_major));
 }
+
 
 namespace {
 

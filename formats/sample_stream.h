@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "formats/format_error.h"
-#include "ovrin/host.h"
 
 namespace ovrin::formats {
 
@@ -25,8 +24,9 @@ struct SampleChunk {
   std::int64_t cols = 0;
   std::vector<double> row_major;  // element (i, j) at i * cols + j
 
-  // The chunk as a host matrix (column-major).
-  host::Value matrix() const;
+  // The chunk's elements column by column (as a host matrix holds them)
+  // into `column_major`, whose room is kept for the next chunk.
+  void to_column_major(std::vector<double> &column_major) const;
 };
 
 class SampleStream {
