@@ -36,7 +36,11 @@ using host::Value;
 
 namespace {
 
-constexpr std::int64_t kDefaultChunkRows = 65536;
+// Samples of a chunk by default: so many per thread of the evaluation, so
+// that one thread's chunk (its samples, outputs and text) stays in its
+// cache, up to a most that keeps many threads worth starting.
+constexpr std::int64_t kChunkRowsPerThread = 8192;
+constexpr std::int64_t kMostDefaultChunkRows = 65536;
 
 void append_real(std::string &text, bool first, double v) {
   if (!first) text += ',';
@@ -318,7 +322,8 @@ Output run_eval(const Arguments &args, Context &ctx) {
           std::max<std::int64_t>(static_cast<std::int64_t>(view.inputs.size()), 1));
   const std::int64_t chunk_rows =
       chunk ? count_option("--chunk-rows", *chunk, 1, most_chunk_rows)
-            : std::min(kDefaultChunkRows, most_chunk_rows);
+            : std::min({kChunkRowsPerThread * fls::fast::thread_setting(), kMostDefaultChunkRows,
+                        most_chunk_rows});
 
   if (grid) {
     Output out = eval_grid(ctx, system, view, system_path, grid_points, set);
