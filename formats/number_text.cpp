@@ -15,6 +15,8 @@ char *write_real(char *out, double v) {
     std::memcpy(out, t.data(), t.size());
     return out + t.size();
   };
+  // Zero, the most frequent firing strength, as to_chars writes it.
+  if (v == 0) return text(std::signbit(v) ? "-0" : "0");
   if (std::isnan(v)) return text("nan");
   if (std::isinf(v)) return text(v > 0 ? "inf" : "-inf");
   const auto [end, ec] = std::to_chars(out, out + kRealTextBytes, v);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -187,6 +189,13 @@ TEST(NumberText, WritesTheShortestTextThatReadsBackExactly) {
     ASSERT_TRUE(back) << text;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(*back), std::bit_cast<std::uint64_t>(v)) << text;
   }
+  for (double v : values) {
+    std::array<char, 64> reference{};
+    const auto end = std::to_chars(reference.data(), reference.data() + reference.size(), v).ptr;
+    EXPECT_EQ(format_real(v), std::string(reference.data(), end));
+  }
+  EXPECT_EQ(format_real(0.0), "0");
+  EXPECT_EQ(format_real(-0.0), "-0");
   EXPECT_EQ(format_real(0.1), "0.1");
   EXPECT_EQ(format_real(5), "5");
   EXPECT_EQ(format_real(NAN), "nan");
