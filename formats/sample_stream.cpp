@@ -102,7 +102,6 @@ void SampleChunk::to_column_major(std::vector<double> &column_major) const {
     for (std::size_t j = 0; j < n; ++j) column_major[j * m + i] = row_major[i * n + j];
 }
 
-
 namespace {
 
 // Lines are parsed in batches of at most this much text per thread (a
@@ -200,7 +199,8 @@ SampleStream::LineEnd SampleStream::next_line(std::string_view &line) {
 
 void SampleStream::parse_in_parallel(int threads, TaskRunner runner) {
   threads_ = std::max(threads, 1);
-  batch_bytes_ = std::min(kBatchBytesPerThread * static_cast<std::size_t>(threads_), kMostBatchBytes);
+  batch_bytes_ =
+      std::min(kBatchBytesPerThread * static_cast<std::size_t>(threads_), kMostBatchBytes);
   runner_ = std::move(runner);
 }
 
