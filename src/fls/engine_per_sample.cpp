@@ -81,6 +81,18 @@ bool non_decreasing(const double *x, std::int64_t n) {
   return ok;
 }
 
+// The bits of x(0..n) and y(0..n) equal, as memcmp compares them, without
+// the call.
+template <std::int64_t n>
+bool same_bits(const double *x, const double *y) {
+  std::uint64_t a[n], b[n];
+  std::memcpy(a, x, sizeof a);
+  std::memcpy(b, y, sizeof b);
+  std::uint64_t differ = 0;
+  for (std::int64_t k = 0; k < n; ++k) differ |= a[k] ^ b[k];
+  return differ == 0;
+}
+
 enum class Shape { Other, Triangle, Trapezoid, Gaussian };
 
 // The shapes whose grades provably lie in [0, 1] or are NaN, for any
@@ -199,7 +211,9 @@ class CleanSample {
                        sizeof(double);
     for (int k = 0; k < kept_count_; ++k)
       if (kept_[k].entry == entry &&
-          (kept_[k].params == p || std::memcmp(kept_[k].params, p, bytes) == 0))
+          (kept_[k].params == p || (bytes == sizeof(double) * kMamdaniConsequentWidth
+                                        ? same_bits<kMamdaniConsequentWidth>(kept_[k].params, p)
+                                        : std::memcmp(kept_[k].params, p, bytes) == 0)))
         return &kept_[k];
     return nullptr;
   }
@@ -309,8 +323,12 @@ class CleanSample {
     if (!fusing_) return false;
     const std::int64_t n = points_.n;
     from = std::min(from, to);
-    std::fill(aggregated_, aggregated_ + from, kEmptyAggregate);
-    std::fill(aggregated_ + to, aggregated_ + n, kEmptyAggregate);
+    // The centroid's sums need no point outside [from, to); the other
+    // methods read the whole set.
+    if (centroid_sums == nullptr) {
+      std::fill(aggregated_, aggregated_ + from, kEmptyAggregate);
+      std::fill(aggregated_ + to, aggregated_ + n, kEmptyAggregate);
+    }
     fast::ActiveSets active{pending_, pending_count_, active_sets_};
     aggregate_by_chunks_(active, from, to, aggregated_, centroid_sums ? z_ : nullptr,
                          centroid_sums);
@@ -408,6 +426,8 @@ class CleanSample {
 // failure is met where it meets it.
 class OneSampleFiring {
  public:
+  OneSampleFiring() { std::fill(std::begin(heads_), std::end(heads_), -1); }
+
   bool fire(const EncodedSystem &s, const EngineArrays &a, ErrorSink &sink) {
     const int complement = s.fls_codes[kComplementClass];
     for (std::int64_t r = 0; r < s.nrules; ++r) {
@@ -465,28 +485,35 @@ class OneSampleFiring {
     return true;
   }
 
+  // The terms kept, chained by input (inputs past kBuckets share chains):
+  // a lookup reads only the terms of its own input.
   static constexpr int kKeptTerms = 64;
+  static constexpr std::int64_t kBuckets = 16;
   struct Term {
     std::int64_t input;
     std::int32_t entry;
+    int next;  // the term kept before it on the chain, or -1
     const double *params;
     double grade;
   };
 
   const double *graded(std::int64_t input, std::int32_t entry, const double *p) const {
-    for (int k = 0; k < count_; ++k) {
+    for (int k = heads_[input % kBuckets]; k >= 0; k = terms_[k].next) {
       const Term &t = terms_[k];
-      if (t.input == input && t.entry == entry &&
-          (t.params == p || std::memcmp(t.params, p, kAntecedentWidth * sizeof(double)) == 0))
+      if (t.input == input && t.entry == entry && (t.params == p || same_bits<kAntecedentWidth>(t.params, p)))
         return &t.grade;
     }
     return nullptr;
   }
   void keep(std::int64_t input, std::int32_t entry, const double *p, double grade) {
-    if (count_ < kKeptTerms) terms_[count_++] = {input, entry, p, grade};
+    if (count_ == kKeptTerms) return;
+    int &head = heads_[input % kBuckets];
+    terms_[count_] = {input, entry, head, p, grade};
+    head = count_++;
   }
 
   Term terms_[kKeptTerms];
+  int heads_[kBuckets];
   int count_ = 0;
 };
 
