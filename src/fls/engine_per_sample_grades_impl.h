@@ -2,7 +2,6 @@
 // instruction set with OVRIN_GRADES_LANES doubles per vector, in the
 // namespace OVRIN_GRADES_SET.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -122,39 +121,6 @@ constexpr int kLanes = OVRIN_GRADES_LANES;
 
 }  // namespace
 
-// For each mask of lanes (bit l for lane l), those lanes in increasing
-// order, and how many there are.
-struct LaneList {
-  std::int8_t lane[4];
-  std::int8_t count;
-};
-constexpr auto kLaneLists = [] {
-  std::array<LaneList, 16> lists{};
-  for (int mask = 0; mask < 16; ++mask)
-    for (int l = 0; l < 4; ++l)
-      if (mask & (1 << l)) lists[mask].lane[lists[mask].count++] = static_cast<std::int8_t>(l);
-  return lists;
-}();
-
-// Appends to list[count...] the points k + l of the lanes l not clear,
-// without a branch per lane (which would be mispredicted at every such
-// point); writes up to kLanes entries past the new count.
-[[gnu::always_inline]] inline void list_unclear(const Words &clear, std::int64_t k,
-                                                std::int64_t *list, std::int64_t &count) {
-  if constexpr (kLanes <= 4) {
-    int mask = 0;
-    for (int l = 0; l < kLanes; ++l) mask |= static_cast<int>(~clear[l] & (1 << l));
-    const LaneList &lanes = kLaneLists[static_cast<std::size_t>(mask)];
-    for (int l = 0; l < kLanes; ++l) list[count + l] = k + lanes.lane[l];
-    count += lanes.count;
-  } else {
-    for (int l = 0; l < kLanes; ++l) {
-      list[count] = k + l;
-      count += clear[l] == 0 ? 1 : 0;
-    }
-  }
-}
-
 // Grades on every point in groups of kLanes; the points whose vector grade
 // is not clear, and the last n mod kLanes, through the C library. The
 // hand-over is kept out of the vector loop: a branch per lane there costs
@@ -164,18 +130,27 @@ void grades(const double *x, std::int64_t n, double c, double b2, double *y,
   constexpr std::int64_t kBlock = 64;
   for (std::int64_t from = 0; from < n; from += kBlock) {
     const std::int64_t to = std::min(n, from + kBlock);
+    std::int64_t clear[kBlock];  // all ones where y holds the vector grade
     double u[kBlock];  // the arguments of exp
     std::int64_t k = from;
     for (; k + kLanes <= to; k += kLanes) arguments(x + k, c, b2, u + (k - from));
-    // The points left to the library.
-    std::int64_t unclear[kBlock + kLanes];
-    std::int64_t count = 0;
+    // Two vectors a turn, so that (scheduled) their chains of dependent
+    // operations interleave.
+#pragma GCC unroll 2
     for (k = from; k + kLanes <= to; k += kLanes) {
       Words lanes_clear;
       lanes(u + (k - from), y + k, lanes_clear);
-      list_unclear(lanes_clear, k, unclear, count);
+      std::memcpy(clear + (k - from), &lanes_clear, sizeof lanes_clear);
     }
-    for (; k < to; ++k) unclear[count++] = k;
+    for (; k < to; ++k) clear[k - from] = 0;
+    // The points left to the library, listed without a branch per point
+    // (which would be mispredicted at every such point).
+    std::int64_t unclear[kBlock];
+    std::int64_t count = 0;
+    for (k = from; k < to; ++k) {
+      unclear[count] = k;
+      count += clear[k - from] == 0 ? 1 : 0;
+    }
     for (std::int64_t i = 0; i < count; ++i) y[unclear[i]] = library(x[unclear[i]], c, b2);
   }
 }
