@@ -440,7 +440,8 @@ class OneSampleFiring {
           continue;
         }
         const double *p = s.antecedent_params_of(r, i);
-        if (const double *known = graded(i, entry, p)) {
+        const std::size_t bucket = bucket_of(i, entry, p);
+        if (const double *known = graded(i, entry, p, bucket)) {
           grade = *known;
           continue;
         }
@@ -451,7 +452,7 @@ class OneSampleFiring {
                                                         s.fls_params + kComplementParam, &grade,
                                                         sink))
           return false;
-        keep(i, entry, p, grade);
+        keep(i, entry, p, grade, bucket);
       }
       double *strength = a.firing_strengths + r;
       if (fold_min_or_max(s, connective, a.term_grades, strength)) continue;
@@ -485,10 +486,11 @@ class OneSampleFiring {
     return true;
   }
 
-  // The terms kept, chained by input (inputs past kBuckets share chains):
-  // a lookup reads only the terms of its own input.
+  // The terms kept, chained by a hash of what identifies them: a lookup
+  // reads one term, or very few.
   static constexpr int kKeptTerms = 64;
-  static constexpr std::int64_t kBuckets = 16;
+  static constexpr int kBucketBits = 7;
+  static constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
   struct Term {
     std::int64_t input;
     std::int32_t entry;
@@ -497,19 +499,32 @@ class OneSampleFiring {
     double grade;
   };
 
-  const double *graded(std::int64_t input, std::int32_t entry, const double *p) const {
-    for (int k = heads_[input % kBuckets]; k >= 0; k = terms_[k].next) {
+  static std::size_t bucket_of(std::int64_t input, std::int32_t entry, const double *p) {
+    std::uint64_t b[kAntecedentWidth];
+    std::memcpy(b, p, sizeof b);
+    static_assert(kAntecedentWidth == 4);
+    std::uint64_t h = (b[0] ^ (b[1] >> 7) ^ (b[2] >> 14) ^ (b[3] >> 21)) +
+                      static_cast<std::uint64_t>(input) * 0x9e3779b97f4a7c15u +
+                      static_cast<std::uint32_t>(entry);
+    h ^= h >> 32;
+    return static_cast<std::size_t>((h * 0x9e3779b97f4a7c15u) >> (64 - kBucketBits));
+  }
+
+  const double *graded(std::int64_t input, std::int32_t entry, const double *p,
+                       std::size_t bucket) const {
+    for (int k = heads_[bucket]; k >= 0; k = terms_[k].next) {
       const Term &t = terms_[k];
-      if (t.input == input && t.entry == entry && (t.params == p || same_bits<kAntecedentWidth>(t.params, p)))
+      if (t.input == input && t.entry == entry &&
+          (t.params == p || same_bits<kAntecedentWidth>(t.params, p)))
         return &t.grade;
     }
     return nullptr;
   }
-  void keep(std::int64_t input, std::int32_t entry, const double *p, double grade) {
+  void keep(std::int64_t input, std::int32_t entry, const double *p, double grade,
+            std::size_t bucket) {
     if (count_ == kKeptTerms) return;
-    int &head = heads_[input % kBuckets];
-    terms_[count_] = {input, entry, head, p, grade};
-    head = count_++;
+    terms_[count_] = {input, entry, heads_[bucket], p, grade};
+    heads_[bucket] = count_++;
   }
 
   Term terms_[kKeptTerms];
