@@ -455,8 +455,6 @@ class CleanSample {
 // failure is met where it meets it.
 class OneSampleFiring {
  public:
-  OneSampleFiring() { std::fill(std::begin(heads_), std::end(heads_), -1); }
-
   bool fire(const EncodedSystem &s, const EngineArrays &a, ErrorSink &sink) {
     const int complement = s.fls_codes[kComplementClass];
     for (std::int64_t r = 0; r < s.nrules; ++r) {
@@ -469,8 +467,7 @@ class OneSampleFiring {
           continue;
         }
         const double *p = s.antecedent_params_of(r, i);
-        const std::size_t bucket = bucket_of(i, entry, p);
-        if (const double *known = graded(i, entry, p, bucket)) {
+        if (const double *known = graded(i, entry, p)) {
           grade = *known;
           continue;
         }
@@ -481,7 +478,7 @@ class OneSampleFiring {
                                                         s.fls_params + kComplementParam, &grade,
                                                         sink))
           return false;
-        keep(i, entry, p, grade, bucket);
+        keep(i, entry, p, grade);
       }
       double *strength = a.firing_strengths + r;
       if (fold_min_or_max(s, connective, a.term_grades, strength)) continue;
@@ -515,33 +512,16 @@ class OneSampleFiring {
     return true;
   }
 
-  // The terms kept, chained by a hash of what identifies them: a lookup
-  // reads one term, or very few.
   static constexpr int kKeptTerms = 64;
-  static constexpr int kBucketBits = 7;
-  static constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
   struct Term {
     std::int64_t input;
     std::int32_t entry;
-    int next;  // the term kept before it on the chain, or -1
     const double *params;
     double grade;
   };
 
-  static std::size_t bucket_of(std::int64_t input, std::int32_t entry, const double *p) {
-    std::uint64_t b[kAntecedentWidth];
-    std::memcpy(b, p, sizeof b);
-    static_assert(kAntecedentWidth == 4);
-    std::uint64_t h = (b[0] ^ (b[1] >> 7) ^ (b[2] >> 14) ^ (b[3] >> 21)) +
-                      static_cast<std::uint64_t>(input) * 0x9e3779b97f4a7c15u +
-                      static_cast<std::uint32_t>(entry);
-    h ^= h >> 32;
-    return static_cast<std::size_t>((h * 0x9e3779b97f4a7c15u) >> (64 - kBucketBits));
-  }
-
-  const double *graded(std::int64_t input, std::int32_t entry, const double *p,
-                       std::size_t bucket) const {
-    for (int k = heads_[bucket]; k >= 0; k = terms_[k].next) {
+  const double *graded(std::int64_t input, std::int32_t entry, const double *p) const {
+    for (int k = 0; k < count_; ++k) {
       const Term &t = terms_[k];
       if (t.input == input && t.entry == entry &&
           (t.params == p || same_bits<kAntecedentWidth>(t.params, p)))
@@ -549,15 +529,11 @@ class OneSampleFiring {
     }
     return nullptr;
   }
-  void keep(std::int64_t input, std::int32_t entry, const double *p, double grade,
-            std::size_t bucket) {
-    if (count_ == kKeptTerms) return;
-    terms_[count_] = {input, entry, heads_[bucket], p, grade};
-    heads_[bucket] = count_++;
+  void keep(std::int64_t input, std::int32_t entry, const double *p, double grade) {
+    if (count_ < kKeptTerms) terms_[count_++] = {input, entry, p, grade};
   }
 
   Term terms_[kKeptTerms];
-  int heads_[kBuckets];
   int count_ = 0;
 };
 
