@@ -87,12 +87,10 @@ bool non_decreasing(const double *x, std::int64_t n) {
 template <std::int64_t n>
 bool same_bits(const double *x, const double *y) {
   // Different terms mostly differ in the first parameter already.
-  if (std::bit_cast<std::uint64_t>(x[0]) != std::bit_cast<std::uint64_t>(y[0])) return false;
-  std::uint64_t a[n], b[n];
-  std::memcpy(a, x, sizeof a);
-  std::memcpy(b, y, sizeof b);
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  if (bits(x[0]) != bits(y[0])) return false;
   std::uint64_t differ = 0;
-  for (std::int64_t k = 0; k < n; ++k) differ |= a[k] ^ b[k];
+  for (std::int64_t k = 1; k < n; ++k) differ |= bits(x[k]) ^ bits(y[k]);
   return differ == 0;
 }
 
