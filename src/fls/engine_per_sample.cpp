@@ -213,7 +213,8 @@ class CleanSample {
   // checked once.
   bool checked(std::int32_t entry, const double *p) const {
     for (int k = 0; k < checked_count_; ++k)
-      if (checked_[k].entry == entry && (checked_[k].params == p || same_params(checked_[k].params, p)))
+      if (checked_[k].entry == entry &&
+          (checked_[k].params == p || same_params(checked_[k].params, p)))
         return true;
     return false;
   }

@@ -172,8 +172,9 @@ void centroid_by_chunks(ActiveSets *lanes, int used, const double *z, std::int64
 // the chunk before runs between the rules' independent operations, rather
 // than after them, where it would hold back the next chunk. The first rule,
 // when its stretch covers the chunk, aggregates into +0 as implied + 0:
-// aggregate(+0, x) is x for every x >= +0 and +0 for -0, under each of the
-// three aggregations, and x + 0 is too.
+// under each of the three aggregations, aggregate(+0, x) is x for every
+// x >= +0 and +0 for x = -0, and so is x + 0 (implied values are never NaN
+// or below -0 in a clean sample).
 template <ImplicationKind Imply, AggregationKind Aggregate, class TakeSums>
 void aggregate_full_chunk(double *out, const FiringSet *sets, std::int64_t m, std::int64_t k0,
                           TakeSums &&take_sums) {
