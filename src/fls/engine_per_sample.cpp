@@ -2,6 +2,7 @@
 #include "fls/engine_per_sample_grades.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -79,6 +80,18 @@ bool non_decreasing(const double *x, std::int64_t n) {
   bool ok = rises[0] == 1.0 && rises[1] == 1.0;
   for (; k < n; ++k) ok = ok && x[k - 1] <= x[k];
   return ok;
+}
+
+// The bits of x(0..n) and y(0..n) equal, as memcmp compares them, without
+// the call.
+template <std::int64_t n>
+bool same_bits(const double *x, const double *y) {
+  // Different terms mostly differ in the first parameter already.
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  if (bits(x[0]) != bits(y[0])) return false;
+  std::uint64_t differ = 0;
+  for (std::int64_t k = 1; k < n; ++k) differ |= bits(x[k]) ^ bits(y[k]);
+  return differ == 0;
 }
 
 enum class Shape { Other, Triangle, Trapezoid, Gaussian };
@@ -192,26 +205,45 @@ class CleanSample {
     if (points_.output == o) return;
     space_points(s_, a_, o, z_, points_);
     kept_count_ = 0;
+    checked_count_ = 0;
+  }
+
+  // Consequents whose parameters passed their shape's check, beside the
+  // kept ones: a term that many rules conclude but none fires with is
+  // checked once.
+  bool checked(std::int32_t entry, const double *p) const {
+    for (int k = 0; k < checked_count_; ++k)
+      if (checked_[k].entry == entry &&
+          (checked_[k].params == p || same_params(checked_[k].params, p)))
+        return true;
+    return false;
+  }
+  void remember_checked(std::int32_t entry, const double *p) {
+    if (checked_count_ < kChecked) checked_[checked_count_++] = {entry, p};
+  }
+  bool same_params(const double *x, const double *y) const {
+    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(s_.consequent_width, 0)) *
+                       sizeof(double);
+    return bytes == sizeof(double) * kMamdaniConsequentWidth
+               ? same_bits<kMamdaniConsequentWidth>(x, y)
+               : std::memcmp(x, y, bytes) == 0;
   }
 
   const KeptSet *kept(std::int32_t entry, const double *p) const {
-    const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(s_.consequent_width, 0)) *
-                       sizeof(double);
     for (int k = 0; k < kept_count_; ++k)
-      if (kept_[k].entry == entry &&
-          (kept_[k].params == p || std::memcmp(kept_[k].params, p, bytes) == 0))
+      if (kept_[k].entry == entry && (kept_[k].params == p || same_params(kept_[k].params, p)))
         return &kept_[k];
     return nullptr;
   }
 
   // False on a failure, or a grade outside [0, 1].
-  bool grade(std::int32_t entry, const double *p, Shape shape, GradedSet &set) {
+  // `known` is kept(entry, p).
+  bool grade(std::int32_t entry, const double *p, Shape shape, const KeptSet *known,
+             GradedSet &set) {
     const bool keep = points_.n <= kKeptPoints;
-    if (keep) {
-      if (const KeptSet *k = kept(entry, p)) {
-        set = k->set;
-        return true;
-      }
+    if (known != nullptr) {
+      set = known->set;
+      return true;
     }
     const int slot = kept_count_ < kKeptSets ? kept_count_ : next_slot_;
     double *out = keep ? kept_grades_[slot] : implied_;
@@ -309,8 +341,12 @@ class CleanSample {
     if (!fusing_) return false;
     const std::int64_t n = points_.n;
     from = std::min(from, to);
-    std::fill(aggregated_, aggregated_ + from, kEmptyAggregate);
-    std::fill(aggregated_ + to, aggregated_ + n, kEmptyAggregate);
+    // The centroid's sums need no point outside [from, to); the other
+    // methods read the whole set.
+    if (centroid_sums == nullptr) {
+      std::fill(aggregated_, aggregated_ + from, kEmptyAggregate);
+      std::fill(aggregated_ + to, aggregated_ + n, kEmptyAggregate);
+    }
     fast::ActiveSets active{pending_, pending_count_, active_sets_};
     aggregate_by_chunks_(active, from, to, aggregated_, centroid_sums ? z_ : nullptr,
                          centroid_sums);
@@ -329,18 +365,21 @@ class CleanSample {
       if (!unit(f)) return false;
       const double *p = s_.consequent_params_of(r, o);
       const Shape shape = shape_of(entry);
+      const KeptSet *known = kept(entry, p);
       if (f == 0.0 && shape != Shape::Other &&
           (!product_ || (points_.increasing && finite_grades(shape, p)))) {
-        // Unused grades: only the parameter check, on no point.
-        if (kept(entry, p) == nullptr &&
-            !membership::evaluate_by_code(entry_type_code(entry), z_, 0, 1, p, implied_,
-                                          discard_))
-          return false;
+        // Unused grades: only the parameter check, on no point, once.
+        if (known == nullptr && !checked(entry, p)) {
+          if (!membership::evaluate_by_code(entry_type_code(entry), z_, 0, 1, p, implied_,
+                                            discard_))
+            return false;
+          remember_checked(entry, p);
+        }
         continue;
       }
-      if (kept(entry, p) == nullptr && overwrites_gathered()) stop_fusing();
+      if (known == nullptr && overwrites_gathered()) stop_fusing();
       GradedSet set;
-      if (!grade(entry, p, shape, set)) return false;
+      if (!grade(entry, p, shape, known, set)) return false;
       if (set.lo >= set.hi) continue;
       if (!gather_set(set, f))
         imply_aggregate_(aggregated_ + set.lo, set.grades + set.lo, set.hi - set.lo, f);
@@ -394,6 +433,13 @@ class CleanSample {
   KeptSet kept_[kKeptSets];
   int kept_count_ = 0;
   int next_slot_ = 0;
+  static constexpr int kChecked = 8;
+  struct CheckedSet {
+    std::int32_t entry;
+    const double *params;
+  };
+  CheckedSet checked_[kChecked];
+  int checked_count_ = 0;
   double kept_grades_[kKeptSets][kKeptPoints];
   static constexpr int kGathered = 64;
   bool fusing_ = false;
@@ -477,7 +523,7 @@ class OneSampleFiring {
     for (int k = 0; k < count_; ++k) {
       const Term &t = terms_[k];
       if (t.input == input && t.entry == entry &&
-          (t.params == p || std::memcmp(t.params, p, kAntecedentWidth * sizeof(double)) == 0))
+          (t.params == p || same_bits<kAntecedentWidth>(t.params, p)))
         return &t.grade;
     }
     return nullptr;

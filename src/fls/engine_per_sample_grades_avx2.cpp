@@ -14,6 +14,11 @@
 #else
 #pragma GCC target("avx2")
 #endif
+#if !defined(__clang__)
+// Instructions scheduled before allocation, so that the vectors' long chains
+// of dependent operations interleave instead of one waiting on the next.
+#pragma GCC optimize("schedule-insns")
+#endif
 #define OVRIN_GRADES_SET avx2
 #define OVRIN_GRADES_LANES 4
 #include "fls/engine_per_sample_grades_impl.h"

@@ -57,9 +57,10 @@ constexpr int kLanes = OVRIN_GRADES_LANES;
 #endif
 }
 
-// kLanes points: grades in y, and in `clear` all ones where the grade is
-// the correctly rounded one. Vectors go by reference: a vector argument's
-// calling convention depends on the instruction set.
+// kLanes points, by arguments, reduce and lanes: grades in y, and in
+// `clear` all ones where the grade is the correctly rounded one. Vectors go
+// through memory or by reference: a vector argument's calling convention
+// depends on the instruction set.
 //
 // Errors, relative to 2^(j/256) exp(r) in [1, 2): r is within 2^-62.9 of
 // u - k ln 2 / 256 (a = u - kd kStepHi is exact: kd kStepHi is a multiple
@@ -88,7 +89,10 @@ constexpr int kLanes = OVRIN_GRADES_LANES;
   std::memcpy(u, &w, sizeof w);
 }
 
-[[gnu::always_inline]] inline void lanes(const double *argument, double *y, Words &clear) {
+// The reduction of kLanes arguments, in place: r (over the argument), k,
+// and whether each lies in range; lanes below takes it from there.
+[[gnu::always_inline]] inline void reduce(double *argument, std::int64_t *k_out,
+                                          std::int64_t *range_out) {
   Doubles u;
   std::memcpy(&u, argument, sizeof u);
   const Words in_range = (u >= kLowest) & (u <= kHighest);
@@ -99,6 +103,20 @@ constexpr int kLanes = OVRIN_GRADES_LANES;
   const Doubles kd = rounded - kShift;
   const Doubles a = u - kd * kStepHi;
   const Doubles r = a + -(kd * kStepLo);
+  std::memcpy(argument, &r, sizeof r);
+  std::memcpy(k_out, &k, sizeof k);
+  std::memcpy(range_out, &in_range, sizeof in_range);
+}
+
+// The rest, from the reduced arguments.
+[[gnu::always_inline]] inline void lanes(const double *reduced, const std::int64_t *k_in,
+                                         const std::int64_t *range_in, double *y,
+                                         Words &clear) {
+  Doubles r;
+  Words k, in_range;
+  std::memcpy(&r, reduced, sizeof r);
+  std::memcpy(&k, k_in, sizeof k);
+  std::memcpy(&in_range, range_in, sizeof in_range);
   // exp(r) - 1 - r to r^5, in two halves.
   const Doubles r2 = r * r;
   const Doubles q = r2 * (0.5 + r * (1.0 / 6)) + (r2 * r2) * (1.0 / 24 + r * (1.0 / 120));
@@ -131,12 +149,23 @@ void grades(const double *x, std::int64_t n, double c, double b2, double *y,
   for (std::int64_t from = 0; from < n; from += kBlock) {
     const std::int64_t to = std::min(n, from + kBlock);
     std::int64_t clear[kBlock];  // all ones where y holds the vector grade
-    double u[kBlock];  // the arguments of exp
+    // The arguments of exp, then their reductions r, with k and whether they
+    // are in range. Each vector's chain of dependent operations is long: in
+    // two loops, the second's table loads and polynomial start on vectors
+    // whose divisions are done.
+    double u[kBlock];
+    std::int64_t ks[kBlock], in_range[kBlock];
     std::int64_t k = from;
-    for (; k + kLanes <= to; k += kLanes) arguments(x + k, c, b2, u + (k - from));
+    for (; k + kLanes <= to; k += kLanes) {
+      arguments(x + k, c, b2, u + (k - from));
+      reduce(u + (k - from), ks + (k - from), in_range + (k - from));
+    }
+    // Two vectors a turn, so that (scheduled) their chains of dependent
+    // operations interleave.
+#pragma GCC unroll 2
     for (k = from; k + kLanes <= to; k += kLanes) {
       Words lanes_clear;
-      lanes(u + (k - from), y + k, lanes_clear);
+      lanes(u + (k - from), ks + (k - from), in_range + (k - from), y + k, lanes_clear);
       std::memcpy(clear + (k - from), &lanes_clear, sizeof lanes_clear);
     }
     for (; k < to; ++k) clear[k - from] = 0;

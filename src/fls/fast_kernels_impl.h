@@ -167,21 +167,116 @@ void centroid_by_chunks(ActiveSets *lanes, int used, const double *z, std::int64
   }
 }
 
+// One sample's chunk of 8 vectors, as aggregate_rules builds it, calling
+// take_sums() after each rule: the caller's chain of centroid additions for
+// the chunk before runs between the rules' independent operations, rather
+// than after them, where it would hold back the next chunk. The first rule,
+// when its stretch covers the chunk, aggregates into +0 as implied + 0:
+// under each of the three aggregations, aggregate(+0, x) is x for every
+// x >= +0 and +0 for x = -0, and so is x + 0 (implied values are never NaN
+// or below -0 in a clean sample).
+template <ImplicationKind Imply, AggregationKind Aggregate, class TakeSums>
+void aggregate_full_chunk(double *out, const FiringSet *sets, std::int64_t m, std::int64_t k0,
+                          TakeSums &&take_sums) {
+  auto step = [](Vec &a, const Vec &fv, const double *b) {
+    Vec bv, implied;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, implied);
+    aggregate_without_nan<Aggregate>(a, implied);
+  };
+  auto first_step = [](Vec &a, const Vec &fv, const double *b) {
+    Vec bv, implied;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, implied);
+    a = implied + Vec{};
+  };
+  static_assert(kChunk == 8 * kWidth);
+  Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+  std::int64_t j = 0;
+  if (m > 0 && sets[0].lo <= k0 && sets[0].hi >= k0 + kChunk) {
+    const Vec fv = {sets[0].f, sets[0].f, sets[0].f, sets[0].f};
+    const double *b = sets[0].grades + k0;
+    first_step(a0, fv, b);
+    first_step(a1, fv, b + kWidth);
+    first_step(a2, fv, b + 2 * kWidth);
+    first_step(a3, fv, b + 3 * kWidth);
+    first_step(a4, fv, b + 4 * kWidth);
+    first_step(a5, fv, b + 5 * kWidth);
+    first_step(a6, fv, b + 6 * kWidth);
+    first_step(a7, fv, b + 7 * kWidth);
+    take_sums();
+    j = 1;
+  }
+  for (; j < m; ++j) {
+    const FiringSet &set = sets[j];
+    const Vec fv = {set.f, set.f, set.f, set.f};
+    const double *b = set.grades + k0;
+    if (set.lo <= k0 && set.hi >= k0 + kChunk) {
+      step(a0, fv, b);
+      step(a1, fv, b + kWidth);
+      step(a2, fv, b + 2 * kWidth);
+      step(a3, fv, b + 3 * kWidth);
+      step(a4, fv, b + 4 * kWidth);
+      step(a5, fv, b + 5 * kWidth);
+      step(a6, fv, b + 6 * kWidth);
+      step(a7, fv, b + 7 * kWidth);
+    } else {
+      auto meets = [&](int v) {
+        return k0 + (v + 1) * kWidth > set.lo && k0 + v * kWidth < set.hi;
+      };
+      if (meets(0)) step(a0, fv, b);
+      if (meets(1)) step(a1, fv, b + kWidth);
+      if (meets(2)) step(a2, fv, b + 2 * kWidth);
+      if (meets(3)) step(a3, fv, b + 3 * kWidth);
+      if (meets(4)) step(a4, fv, b + 4 * kWidth);
+      if (meets(5)) step(a5, fv, b + 5 * kWidth);
+      if (meets(6)) step(a6, fv, b + 6 * kWidth);
+      if (meets(7)) step(a7, fv, b + 7 * kWidth);
+    }
+    take_sums();
+  }
+  std::memcpy(out, &a0, sizeof a0);
+  std::memcpy(out + kWidth, &a1, sizeof a1);
+  std::memcpy(out + 2 * kWidth, &a2, sizeof a2);
+  std::memcpy(out + 3 * kWidth, &a3, sizeof a3);
+  std::memcpy(out + 4 * kWidth, &a4, sizeof a4);
+  std::memcpy(out + 5 * kWidth, &a5, sizeof a5);
+  std::memcpy(out + 6 * kWidth, &a6, sizeof a6);
+  std::memcpy(out + 7 * kWidth, &a7, sizeof a7);
+}
+
+// The sums of each chunk are taken while the next one is aggregated, a few
+// points per rule, and finished before that chunk's own begin: every point
+// still adds in increasing order.
 template <ImplicationKind Imply, AggregationKind Aggregate>
 void aggregate_by_chunks(ActiveSets &active, std::int64_t from, std::int64_t to, double *out,
                          const double *z, double *sums) {
   double weighted = z ? sums[0] : 0.0, total = z ? sums[1] : 0.0;
+  std::int64_t next = from, pending_end = from;  // the points aggregated, not yet summed
+  auto sum_to = [&](std::int64_t end) {
+    for (; next < end; ++next) {
+      weighted += z[next] * out[next];
+      total += out[next];
+    }
+  };
+  constexpr std::int64_t kPointsPerRule = 4;
+  auto take_sums = [&] {
+    if (z != nullptr) sum_to(next + kPointsPerRule < pending_end ? next + kPointsPerRule
+                                                                 : pending_end);
+  };
   for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
     const std::int64_t c1 = c0 + kChunk < to ? c0 + kChunk : to;
     active.move_to(c0, c1);
-    aggregate_rules<Imply, Aggregate>(out + c0, active.sets, active.m, c0, c1 - c0);
+    if (c1 - c0 == kChunk)
+      aggregate_full_chunk<Imply, Aggregate>(out + c0, active.sets, active.m, c0, take_sums);
+    else
+      aggregate_rules<Imply, Aggregate>(out + c0, active.sets, active.m, c0, c1 - c0);
     if (z == nullptr) continue;
-    for (std::int64_t k = c0; k < c1; ++k) {
-      weighted += z[k] * out[k];
-      total += out[k];
-    }
+    sum_to(pending_end);
+    pending_end = c1;
   }
   if (z == nullptr) return;
+  sum_to(pending_end);
   sums[0] = weighted;
   sums[1] = total;
 }
