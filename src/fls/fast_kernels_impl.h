@@ -151,19 +151,144 @@ void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
   std::memcpy(total + 3 * kWidth, &t3, sizeof t3);
 }
 
+// The sets of `lane` that meet the chunk [c0, c0 + kChunk), in rule order,
+// into lane.active; their count. Without branches: which sets a lane has is
+// not predictable.
+inline std::int64_t list_active_sets(const LaneSets &lane, std::int64_t c0) {
+  const std::int64_t c1 = c0 + kChunk;
+  std::int64_t m = 0;
+  for (std::int64_t j = 0; j < lane.count; ++j) {
+    const FiringSet &set = lane.all[j];
+    lane.active[m] = set;
+    m += (set.lo < c1) & (set.hi > c0);
+  }
+  return m;
+}
+
+// Vector v of a lane's chunk in the tiles of kLanes lanes: the lanes'
+// vectors of one v side by side, so that four lanes' columns are read as
+// whole vectors.
+constexpr std::int64_t kTileRow = kLanes * kWidth;
+
+// One lane's chunk [c0, c0 + kChunk) aggregated from +0 over sets[0..m) in
+// rule order, every set applied on all of the chunk, into its tile column.
+// The first set's step from +0 is its implied grade plus +0: aggregating +0
+// with a grade in [0, 1] or +-0 gives exactly that, under every
+// aggregation, and it leaves the probabilistic or two operations fewer.
 template <ImplicationKind Imply, AggregationKind Aggregate>
-void centroid_by_chunks(ActiveSets *lanes, int used, const double *z, std::int64_t from,
-                        std::int64_t to, double *const *tiles, double *weighted,
-                        double *total) {
-  for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
-    const std::int64_t c1 = c0 + kChunk < to ? c0 + kChunk : to, len = c1 - c0;
-    for (int l = 0; l < used; ++l) {
-      lanes[l].move_to(c0, c1);
-      aggregate_rules<Imply, Aggregate>(tiles[l], lanes[l].sets, lanes[l].m, c0, len);
-    }
+void aggregate_tile(double *tile, const FiringSet *sets, std::int64_t m, std::int64_t c0) {
+  static_assert(kChunk == 8 * kWidth);
+  Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+  auto first = [](Vec &a, const Vec &fv, const double *b) {
+    Vec bv;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, a);
+    a = a + kEmptyAggregate;
+  };
+  auto step = [](Vec &a, const Vec &fv, const double *b) {
+    Vec bv, implied;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, implied);
+    aggregate_without_nan<Aggregate>(a, implied);
+  };
+  auto apply = [&](auto op, const FiringSet &set) {
+    const Vec fv = {set.f, set.f, set.f, set.f};
+    const double *b = set.grades + c0;
+    op(a0, fv, b);
+    op(a1, fv, b + kWidth);
+    op(a2, fv, b + 2 * kWidth);
+    op(a3, fv, b + 3 * kWidth);
+    op(a4, fv, b + 4 * kWidth);
+    op(a5, fv, b + 5 * kWidth);
+    op(a6, fv, b + 6 * kWidth);
+    op(a7, fv, b + 7 * kWidth);
+  };
+  if (m > 0) apply(first, sets[0]);
+  for (std::int64_t j = 1; j < m; ++j) apply(step, sets[j]);
+  std::memcpy(tile, &a0, sizeof a0);
+  std::memcpy(tile + kTileRow, &a1, sizeof a1);
+  std::memcpy(tile + 2 * kTileRow, &a2, sizeof a2);
+  std::memcpy(tile + 3 * kTileRow, &a3, sizeof a3);
+  std::memcpy(tile + 4 * kTileRow, &a4, sizeof a4);
+  std::memcpy(tile + 5 * kTileRow, &a5, sizeof a5);
+  std::memcpy(tile + 6 * kTileRow, &a6, sizeof a6);
+  std::memcpy(tile + 7 * kTileRow, &a7, sizeof a7);
+}
+
+// The centroid sums of kLanes lanes over one chunk of their tiles, z at
+// the chunk's points: each four lanes' vectors of four points turned into
+// four columns of four lanes (two halves joined, then their even and odd
+// elements), added point by point in increasing order.
+void chunk_sums(const double *z, const double *tiles, double *weighted, double *total) {
+  static_assert(kLanes == 4 * kWidth);
+  using Half = double __attribute__((vector_size(16)));
+  Vec w0, w1, w2, w3, t0, t1, t2, t3;
+  std::memcpy(&w0, weighted, sizeof w0);
+  std::memcpy(&w1, weighted + kWidth, sizeof w1);
+  std::memcpy(&w2, weighted + 2 * kWidth, sizeof w2);
+  std::memcpy(&w3, weighted + 3 * kWidth, sizeof w3);
+  std::memcpy(&t0, total, sizeof t0);
+  std::memcpy(&t1, total + kWidth, sizeof t1);
+  std::memcpy(&t2, total + 2 * kWidth, sizeof t2);
+  std::memcpy(&t3, total + 3 * kWidth, sizeof t3);
+  auto group = [](const double *p, const double *zv, Vec &w, Vec &t) {
+    Half h[8];  // lane i's points 0-1 in h[2 i], 2-3 in h[2 i + 1]
+    std::memcpy(h, p, sizeof h);
+    const Vec r0 = __builtin_shufflevector(h[0], h[4], 0, 1, 2, 3);
+    const Vec r1 = __builtin_shufflevector(h[2], h[6], 0, 1, 2, 3);
+    const Vec r2 = __builtin_shufflevector(h[1], h[5], 0, 1, 2, 3);
+    const Vec r3 = __builtin_shufflevector(h[3], h[7], 0, 1, 2, 3);
+    const Vec x0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+    const Vec x1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const Vec x2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const Vec x3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    const Vec z0 = {zv[0], zv[0], zv[0], zv[0]}, z1 = {zv[1], zv[1], zv[1], zv[1]};
+    const Vec z2 = {zv[2], zv[2], zv[2], zv[2]}, z3 = {zv[3], zv[3], zv[3], zv[3]};
+    w = w + z0 * x0;
+    t = t + x0;
+    w = w + z1 * x1;
+    t = t + x1;
+    w = w + z2 * x2;
+    t = t + x2;
+    w = w + z3 * x3;
+    t = t + x3;
+  };
+  for (std::int64_t v = 0; v < kChunk / kWidth; ++v) {
+    const double *row = tiles + v * kTileRow;
+    const double *zv = z + v * kWidth;
+    group(row, zv, w0, t0);
+    group(row + 4 * kWidth, zv, w1, t1);
+    group(row + 8 * kWidth, zv, w2, t2);
+    group(row + 12 * kWidth, zv, w3, t3);
+  }
+  std::memcpy(weighted, &w0, sizeof w0);
+  std::memcpy(weighted + kWidth, &w1, sizeof w1);
+  std::memcpy(weighted + 2 * kWidth, &w2, sizeof w2);
+  std::memcpy(weighted + 3 * kWidth, &w3, sizeof w3);
+  std::memcpy(total, &t0, sizeof t0);
+  std::memcpy(total + kWidth, &t1, sizeof t1);
+  std::memcpy(total + 2 * kWidth, &t2, sizeof t2);
+  std::memcpy(total + 3 * kWidth, &t3, sizeof t3);
+}
+
+template <ImplicationKind Imply, AggregationKind Aggregate>
+void centroid_by_chunks(const LaneSets *lanes, int used, const double *z, std::int64_t from,
+                        std::int64_t to, const std::int64_t *bounds, std::int64_t nbounds,
+                        double *tiles, double *weighted, double *total) {
+  std::int64_t m[kLanes] = {};
+  const std::int64_t *bound = bounds, *last = bounds + nbounds;
+  // Lanes without a sample hold +0.
+  for (std::int64_t v = 0; v < kChunk / kWidth; ++v)
     for (int l = used; l < kLanes; ++l)
-      for (std::int64_t i = 0; i < len; ++i) tiles[l][i] = kEmptyAggregate;
-    centroid_sums(z + c0, tiles, 0, len, weighted, total);
+      std::memset(tiles + v * kTileRow + l * kWidth, 0, kWidth * sizeof(double));
+  for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
+    const bool redraw = c0 == from || (bound < last && *bound <= c0);
+    while (bound < last && *bound <= c0) ++bound;
+    for (int l = 0; l < used; ++l) {
+      if (redraw) m[l] = list_active_sets(lanes[l], c0);
+      aggregate_tile<Imply, Aggregate>(tiles + l * kWidth, lanes[l].active, m[l], c0);
+    }
+    chunk_sums(z + c0, tiles, weighted, total);
   }
 }
 

@@ -62,11 +62,19 @@ class MamdaniPlan {
 
   std::int64_t max_points() const { return max_points_; }
   std::int64_t points(std::int64_t o) const { return points_per_output_.data()[o]; }
-  const double *z(std::int64_t o) const { return points_.data() + o * max_points_; }
+  // The points of output o, followed by 0 up to a multiple of kChunk, as
+  // each set's grades are by +0: the centroid's chunks are read whole.
+  const double *z(std::int64_t o) const { return points_.data() + o * stride_; }
   bool finite_points(std::int64_t o) const { return finite_points_.data()[o] != 0; }
   std::span<const ConsequentSet> sets(std::int64_t o) const {
     const std::int64_t *f = first_set_.data();
     return {sets_.data() + f[o], static_cast<std::size_t>(f[o + 1] - f[o])};
+  }
+  // In increasing order, the multiples of kChunk where a set of output o
+  // starts or stops meeting the chunks [c, c + kChunk) of the centroid.
+  std::span<const std::int64_t> chunk_bounds(std::int64_t o) const {
+    const std::int64_t *f = first_bound_.data();
+    return {bounds_.data() + f[o], static_cast<std::size_t>(f[o + 1] - f[o])};
   }
   // Every consequent set lies in [0, 1].
   bool unit_sets() const { return unit_sets_; }
@@ -83,6 +91,7 @@ class MamdaniPlan {
 
  private:
   std::int64_t max_points_ = 0;
+  std::int64_t stride_ = 0;  // max_points_ rounded up to a multiple of kChunk
   bool unit_sets_ = true;
   std::int64_t concluding_count_ = 0;
   std::int64_t nrules_ = 0;
@@ -92,6 +101,8 @@ class MamdaniPlan {
   WorkBuffer<double> grades_;
   WorkBuffer<ConsequentSet> sets_;
   WorkBuffer<std::int64_t> first_set_;
+  WorkBuffer<std::int64_t> bounds_;
+  WorkBuffer<std::int64_t> first_bound_;
   WorkBuffer<std::int64_t> concluding_;
   WorkBuffer<std::int64_t> set_of_rule_;
 };
