@@ -155,11 +155,14 @@ void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
 // into lane.active; their count. Without branches: which sets a lane has is
 // not predictable.
 inline std::int64_t list_active_sets(const LaneSets &lane, std::int64_t c0) {
-  const std::int64_t c1 = c0 + kChunk;
+  // Held apart from `lane`, which the stores into the list could alias.
+  const FiringSet *all = lane.all;
+  FiringSet *active = lane.active;
+  const std::int64_t count = lane.count, c1 = c0 + kChunk;
   std::int64_t m = 0;
-  for (std::int64_t j = 0; j < lane.count; ++j) {
-    const FiringSet &set = lane.all[j];
-    lane.active[m] = set;
+  for (std::int64_t j = 0; j < count; ++j) {
+    const FiringSet set = all[j];
+    active[m] = set;
     m += (set.lo < c1) & (set.hi > c0);
   }
   return m;
