@@ -256,11 +256,16 @@ void chunk_sums(const double *z, const double *tiles, double *weighted, double *
     w = w + z3 * x3;
     t = t + x3;
   };
+  // Eight lanes at a time, which keeps their sums in registers.
   for (std::int64_t v = 0; v < kChunk / kWidth; ++v) {
     const double *row = tiles + v * kTileRow;
     const double *zv = z + v * kWidth;
     group(row, zv, w0, t0);
     group(row + 4 * kWidth, zv, w1, t1);
+  }
+  for (std::int64_t v = 0; v < kChunk / kWidth; ++v) {
+    const double *row = tiles + v * kTileRow;
+    const double *zv = z + v * kWidth;
     group(row + 8 * kWidth, zv, w2, t2);
     group(row + 12 * kWidth, zv, w3, t3);
   }
