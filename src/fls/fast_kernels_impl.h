@@ -173,13 +173,15 @@ inline std::int64_t list_active_sets(const LaneSets &lane, std::int64_t c0) {
 // whole vectors.
 constexpr std::int64_t kTileRow = kLanes * kWidth;
 
-// One lane's chunk [c0, c0 + kChunk) aggregated from +0 over sets[0..m) in
-// rule order, every set applied on all of the chunk, into its tile column.
+// One lane's chunk [c0, c0 + kChunk) aggregated from +0 over `head`, if
+// any, then sets[0..m), in rule order, every set applied on all of the
+// chunk, into its tile column.
 // The first set's step from +0 is its implied grade plus +0: aggregating +0
 // with a grade in [0, 1] or +-0 gives exactly that, under every
 // aggregation, and it leaves the probabilistic or two operations fewer.
 template <ImplicationKind Imply, AggregationKind Aggregate>
-void aggregate_tile(double *tile, const FiringSet *sets, std::int64_t m, std::int64_t c0) {
+void aggregate_tile(double *tile, const FiringSet &head, bool headed, const FiringSet *sets,
+                    std::int64_t m, std::int64_t c0) {
   static_assert(kChunk == 8 * kWidth);
   Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
   auto first = [](Vec &a, const Vec &fv, const double *b) {
@@ -206,8 +208,8 @@ void aggregate_tile(double *tile, const FiringSet *sets, std::int64_t m, std::in
     op(a6, fv, b + 6 * kWidth);
     op(a7, fv, b + 7 * kWidth);
   };
-  if (m > 0) apply(first, sets[0]);
-  for (std::int64_t j = 1; j < m; ++j) apply(step, sets[j]);
+  if (headed) apply(first, head);
+  for (std::int64_t j = 0; j < m; ++j) apply(step, sets[j]);
   std::memcpy(tile, &a0, sizeof a0);
   std::memcpy(tile + kTileRow, &a1, sizeof a1);
   std::memcpy(tile + 2 * kTileRow, &a2, sizeof a2);
@@ -292,9 +294,17 @@ void centroid_by_chunks(const LaneSets *lanes, int used, const double *z, std::i
   for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
     const bool redraw = c0 == from || (bound < last && *bound <= c0);
     while (bound < last && *bound <= c0) ++bound;
+    if (redraw)
+      for (int l = 0; l < used; ++l) m[l] = list_active_sets(lanes[l], c0);
+    // Each lane's first set is read while the lane before is at work, so
+    // that its grades are not left waiting on two loads in a row.
+    auto head_of = [&](int l) { return m[l] > 0 ? lanes[l].active[0] : FiringSet{}; };
+    FiringSet next = head_of(0);
     for (int l = 0; l < used; ++l) {
-      if (redraw) m[l] = list_active_sets(lanes[l], c0);
-      aggregate_tile<Imply, Aggregate>(tiles + l * kWidth, lanes[l].active, m[l], c0);
+      const FiringSet head = next;
+      if (l + 1 < used) next = head_of(l + 1);
+      aggregate_tile<Imply, Aggregate>(tiles + l * kWidth, head, m[l] > 0, lanes[l].active + 1,
+                                       m[l] - 1, c0);
     }
     chunk_sums(z + c0, tiles, weighted, total);
   }
