@@ -237,12 +237,16 @@ void chunk_sums(const double *z, const double *tiles, double *weighted, double *
   std::memcpy(&t2, total + 2 * kWidth, sizeof t2);
   std::memcpy(&t3, total + 3 * kWidth, sizeof t3);
   auto group = [](const double *p, const double *zv, Vec &w, Vec &t) {
-    Half h[8];  // lane i's points 0-1 in h[2 i], 2-3 in h[2 i + 1]
-    std::memcpy(h, p, sizeof h);
-    const Vec r0 = __builtin_shufflevector(h[0], h[4], 0, 1, 2, 3);
-    const Vec r1 = __builtin_shufflevector(h[2], h[6], 0, 1, 2, 3);
-    const Vec r2 = __builtin_shufflevector(h[1], h[5], 0, 1, 2, 3);
-    const Vec r3 = __builtin_shufflevector(h[3], h[7], 0, 1, 2, 3);
+    // Lane i's points 0-1, then 2-3.
+    auto half = [p](int i, int second) {
+      Half h;
+      std::memcpy(&h, p + i * kWidth + 2 * second, sizeof h);
+      return h;
+    };
+    const Vec r0 = __builtin_shufflevector(half(0, 0), half(2, 0), 0, 1, 2, 3);
+    const Vec r1 = __builtin_shufflevector(half(1, 0), half(3, 0), 0, 1, 2, 3);
+    const Vec r2 = __builtin_shufflevector(half(0, 1), half(2, 1), 0, 1, 2, 3);
+    const Vec r3 = __builtin_shufflevector(half(1, 1), half(3, 1), 0, 1, 2, 3);
     const Vec x0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
     const Vec x1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
     const Vec x2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
