@@ -57,7 +57,7 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
     points_per_output_.data()[o] = std::max<std::int64_t>(a.resolution[o], 0);
     max_points_ = std::max(max_points_, points_per_output_.data()[o]);
   }
-  stride_ = (max_points_ + kChunk - 1) / kChunk * kChunk;
+  stride_ = padded_points(max_points_);
   if (!points_.take(checked_count({s.nout, stride_}))) return Outcome::NoMemory;
   std::fill_n(points_.data(), points_.size(), 0.0);
   for (std::int64_t o = 0; o < s.nout; ++o) {

@@ -62,8 +62,8 @@ class MamdaniPlan {
 
   std::int64_t max_points() const { return max_points_; }
   std::int64_t points(std::int64_t o) const { return points_per_output_.data()[o]; }
-  // The points of output o, followed by 0 up to a multiple of kChunk, as
-  // each set's grades are by +0: the centroid's chunks are read whole.
+  // The points of output o, followed by 0 up to padded_points(), as each
+  // set's grades are by +0: the centroid's chunks are read whole.
   const double *z(std::int64_t o) const { return points_.data() + o * stride_; }
   bool finite_points(std::int64_t o) const { return finite_points_.data()[o] != 0; }
   std::span<const ConsequentSet> sets(std::int64_t o) const {
@@ -91,7 +91,7 @@ class MamdaniPlan {
 
  private:
   std::int64_t max_points_ = 0;
-  std::int64_t stride_ = 0;  // max_points_ rounded up to a multiple of kChunk
+  std::int64_t stride_ = 0;  // padded_points(max_points_)
   bool unit_sets_ = true;
   std::int64_t concluding_count_ = 0;
   std::int64_t nrules_ = 0;
@@ -142,6 +142,12 @@ inline constexpr int kResolutionsPerThread = 4;
 inline constexpr std::int64_t kChunkedPoints = 256;
 inline constexpr std::int64_t kChunkedRules = 4;
 inline constexpr std::int64_t kWholeLanePoints = 4096;
+
+// Points kept per output and per consequent set: max_points, rounded up to
+// a multiple of kChunk where the centroid may go by chunks.
+constexpr std::int64_t padded_points(std::int64_t max_points) {
+  return max_points < kChunkedPoints ? max_points : (max_points + kChunk - 1) / kChunk * kChunk;
+}
 
 // Doubles of one MamdaniScratch, and its whole numbers; -1 when too large.
 std::int64_t mamdani_scratch_size(const EncodedSystem &system, std::int64_t max_points);
