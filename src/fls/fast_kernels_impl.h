@@ -108,20 +108,29 @@ void aggregate_rules(double *out, const FiringSet *sets, std::int64_t m, std::in
   }
 }
 
+// kLanes sums as four vectors, and back.
+void load_sums(const double *sums, Vec &s0, Vec &s1, Vec &s2, Vec &s3) {
+  static_assert(kLanes == 4 * kWidth);
+  std::memcpy(&s0, sums, sizeof s0);
+  std::memcpy(&s1, sums + kWidth, sizeof s1);
+  std::memcpy(&s2, sums + 2 * kWidth, sizeof s2);
+  std::memcpy(&s3, sums + 3 * kWidth, sizeof s3);
+}
+void store_sums(double *sums, const Vec &s0, const Vec &s1, const Vec &s2, const Vec &s3) {
+  std::memcpy(sums, &s0, sizeof s0);
+  std::memcpy(sums + kWidth, &s1, sizeof s1);
+  std::memcpy(sums + 2 * kWidth, &s2, sizeof s2);
+  std::memcpy(sums + 3 * kWidth, &s3, sizeof s3);
+}
+
 // Four vectors of sums for each of the two totals: as many independent
 // chains of additions, named so that they stay in registers.
 void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
                    std::int64_t hi, double *weighted, double *total) {
   static_assert(kLanes == 4 * kWidth);
   Vec w0, w1, w2, w3, t0, t1, t2, t3;
-  std::memcpy(&w0, weighted, sizeof w0);
-  std::memcpy(&w1, weighted + kWidth, sizeof w1);
-  std::memcpy(&w2, weighted + 2 * kWidth, sizeof w2);
-  std::memcpy(&w3, weighted + 3 * kWidth, sizeof w3);
-  std::memcpy(&t0, total, sizeof t0);
-  std::memcpy(&t1, total + kWidth, sizeof t1);
-  std::memcpy(&t2, total + 2 * kWidth, sizeof t2);
-  std::memcpy(&t3, total + 3 * kWidth, sizeof t3);
+  load_sums(weighted, w0, w1, w2, w3);
+  load_sums(total, t0, t1, t2, t3);
   auto column = [&](int first, std::int64_t k, Vec &x) {
     x = Vec{lanes[first][k], lanes[first + 1][k], lanes[first + 2][k], lanes[first + 3][k]};
   };
@@ -141,14 +150,8 @@ void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
     w3 = w3 + zk * x3;
     t3 = t3 + x3;
   }
-  std::memcpy(weighted, &w0, sizeof w0);
-  std::memcpy(weighted + kWidth, &w1, sizeof w1);
-  std::memcpy(weighted + 2 * kWidth, &w2, sizeof w2);
-  std::memcpy(weighted + 3 * kWidth, &w3, sizeof w3);
-  std::memcpy(total, &t0, sizeof t0);
-  std::memcpy(total + kWidth, &t1, sizeof t1);
-  std::memcpy(total + 2 * kWidth, &t2, sizeof t2);
-  std::memcpy(total + 3 * kWidth, &t3, sizeof t3);
+  store_sums(weighted, w0, w1, w2, w3);
+  store_sums(total, t0, t1, t2, t3);
 }
 
 // The sets of `lane` that meet the chunk [c0, c0 + kChunk), in rule order,
@@ -228,14 +231,8 @@ void chunk_sums(const double *z, const double *tiles, double *weighted, double *
   static_assert(kLanes == 4 * kWidth);
   using Half = double __attribute__((vector_size(16)));
   Vec w0, w1, w2, w3, t0, t1, t2, t3;
-  std::memcpy(&w0, weighted, sizeof w0);
-  std::memcpy(&w1, weighted + kWidth, sizeof w1);
-  std::memcpy(&w2, weighted + 2 * kWidth, sizeof w2);
-  std::memcpy(&w3, weighted + 3 * kWidth, sizeof w3);
-  std::memcpy(&t0, total, sizeof t0);
-  std::memcpy(&t1, total + kWidth, sizeof t1);
-  std::memcpy(&t2, total + 2 * kWidth, sizeof t2);
-  std::memcpy(&t3, total + 3 * kWidth, sizeof t3);
+  load_sums(weighted, w0, w1, w2, w3);
+  load_sums(total, t0, t1, t2, t3);
   auto group = [](const double *p, const double *zv, Vec &w, Vec &t) {
     // Lane i's points 0-1, then 2-3.
     auto half = [p](int i, int second) {
@@ -275,14 +272,8 @@ void chunk_sums(const double *z, const double *tiles, double *weighted, double *
     group(row + 8 * kWidth, zv, w2, t2);
     group(row + 12 * kWidth, zv, w3, t3);
   }
-  std::memcpy(weighted, &w0, sizeof w0);
-  std::memcpy(weighted + kWidth, &w1, sizeof w1);
-  std::memcpy(weighted + 2 * kWidth, &w2, sizeof w2);
-  std::memcpy(weighted + 3 * kWidth, &w3, sizeof w3);
-  std::memcpy(total, &t0, sizeof t0);
-  std::memcpy(total + kWidth, &t1, sizeof t1);
-  std::memcpy(total + 2 * kWidth, &t2, sizeof t2);
-  std::memcpy(total + 3 * kWidth, &t3, sizeof t3);
+  store_sums(weighted, w0, w1, w2, w3);
+  store_sums(total, t0, t1, t2, t3);
 }
 
 template <ImplicationKind Imply, AggregationKind Aggregate>
