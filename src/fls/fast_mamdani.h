@@ -22,6 +22,9 @@
 //     whose stretch meets a chunk is applied on all of it, the set held in
 //     registers from +0 to the last rule (beyond its stretch a rule's grade
 //     is +-0, which changes nothing), so no set is stored whole or cleared;
+//     the chunks lie on multiples of kChunk, points and grades padded with
+//     +0 up to the last, where +0 adds nothing to the sums either; the first
+//     rule's step from +0 is its implied grade plus +0, exactly;
 //   - under the maximum aggregation, rules with one consequent set are
 //     applied once, at the greatest of their strengths: the maximum of
 //     min(f, b) or f b over them is that, exactly (rounding is monotonic),
