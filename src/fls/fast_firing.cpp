@@ -5,14 +5,32 @@
 #include <cstring>
 
 #include "fls/fast_term_grades.h"
+#include "operators/column_fold.h"
 #include "operators/complement.h"
 #include "operators/norms.h"
+#include "operators/operator_classes.h"
 
 namespace ovrin::fls::fast {
 namespace {
 
 const double *antecedent_params(const EncodedSystem &s, std::int64_t term) {
   return s.antecedent_params + term * kAntecedentWidth;
+}
+
+// Rules of up to this many inputs under the min t-norm or the max s-norm
+// fold their terms' grades where they lie.
+constexpr std::int64_t kFoldedInputs = 16;
+
+// fold_columns (operators/column_fold.h) over columns held apart: y :=
+// operand 0, then y := step(y, operand j) for j = 1..n-1, rows innermost.
+template <class Step>
+void fold_operands(const double *const *operands, std::int64_t n, std::int64_t m, double *y,
+                   Step step) {
+  std::copy_n(operands[0], m, y);
+  for (std::int64_t j = 1; j < n; ++j) {
+    const double *x = operands[j];
+    for (std::int64_t i = 0; i < m; ++i) y[i] = step(y[i], x[i]);
+  }
 }
 
 // Orders terms (index input * nrules + rule) by input, type and parameter
@@ -89,14 +107,32 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
     return !ok;
   };
 
+  // Under the min t-norm and the max s-norm, whose steps never fail, a
+  // rule's strength is folded straight from its terms' grades, shared slots
+  // included, rather than from copies of them in the rule's columns.
+  const bool min_and = s.fls_codes[kTNormClass] == static_cast<int>(operators::TNormClass::Min);
+  const bool max_or = s.fls_codes[kSNormClass] == static_cast<int>(operators::SNormClass::Max);
+  const double *operands[kFoldedInputs];
+
   for (std::int64_t r = 0; r < s.nrules; ++r) {
     const std::int32_t connective = s.connective(r);
+    const bool folded = s.nin >= 1 && s.nin <= kFoldedInputs &&
+                        (combines_with_snorm(connective) ? max_or : min_and);
+    // Input i's grades are those at `at`, copied into its column unless folded.
+    auto place = [&](std::int64_t i, const double *at) {
+      double *column = grades + i * count;
+      if (folded)
+        operands[i] = at;
+      else if (at != column)
+        std::copy_n(at, count, column);
+    };
     for (std::int64_t i = 0; i < s.nin; ++i) {
       const std::int64_t term = s.layout().antecedent(r, i);
       const std::int32_t entry = s.rule_codes[term];
       double *column = grades + i * count;
       if (entry == 0) {
         std::fill_n(column, count, absent_term_grade(connective));
+        place(i, column);
         continue;
       }
       const std::uint64_t grade_key = firing_key(s, r, i, false);
@@ -104,7 +140,7 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
       const std::int32_t grade_slot = plan.grade_slot(r, i);
       const std::int32_t complement_slot = entry < 0 ? plan.complement_slot(r, i) : -1;
       if (complement_slot >= 0 && scratch.stamps[complement_slot] == stamp) {
-        std::copy_n(slot(complement_slot), count, column);
+        place(i, slot(complement_slot));
         continue;
       }
 
@@ -129,7 +165,7 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
         graded = g;
       }
       if (entry > 0) {
-        if (graded != column) std::copy_n(graded, count, column);
+        place(i, graded);
         continue;
       }
 
@@ -140,15 +176,20 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
       if (fails(operators::complement_by_code(complement_class, graded, count, 1,
                                               complement_param, complemented, failure)))
         return false;
-      if (complement_slot >= 0) {
-        scratch.stamps[complement_slot] = stamp;
-        std::copy_n(complemented, count, column);
-      }
+      if (complement_slot >= 0) scratch.stamps[complement_slot] = stamp;
+      place(i, complemented);
     }
 
     const std::uint64_t norm_key = firing_key(s, r, s.nin, false);
     if (norm_key >= earliest.get()) return false;
     double *strength = strengths.rule(r);
+    if (folded) {
+      if (combines_with_snorm(connective))
+        fold_operands(operands, s.nin, count, strength, operators::max_step);
+      else
+        fold_operands(operands, s.nin, count, strength, operators::min_step);
+      continue;
+    }
     failure.at(norm_key);
     const bool ok =
         combines_with_snorm(connective)

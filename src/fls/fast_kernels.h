@@ -63,15 +63,27 @@ struct ActiveSets {
 // Points per chunk of the centroid: the registers of one lane's set.
 inline constexpr std::int64_t kChunk = 32;
 
+// One lane's firing sets for the centroid by chunks, in rule order: `all`
+// holds `count` sets; `active` room for as many, the kernel's list of those
+// that meet the current chunk, drawn again at each chunk bound.
+struct LaneSets {
+  const FiringSet *all = nullptr;
+  std::int64_t count = 0;
+  FiringSet *active = nullptr;
+};
+
 // The centroid sums of `used` lanes (at most kLanes) over the shared points
-// z, on [from, to): chunk by chunk, each lane's aggregated set is built in
-// its tile (kChunk points), from +0 and over its sets in rule order, every
-// set that meets the chunk applied on all of it; then weighted[l] +=
+// z, on [from, to), both multiples of kChunk: chunk by chunk, each lane's
+// aggregated set is built from +0 over its sets that meet the chunk, in rule
+// order, every such set applied on all of the chunk (z and the grades are
+// read up to `to`; grades are +-0 outside [lo, hi)); then weighted[l] +=
 // z(k) a_l(k) and total[l] += a_l(k) for the chunk's points in increasing
-// order. Tiles of unused lanes are set to +0.
-using CentroidByChunks = void (*)(ActiveSets *lanes, int used, const double *z,
-                                  std::int64_t from, std::int64_t to, double *const *tiles,
-                                  double *weighted, double *total);
+// order. Which sets meet a chunk changes only at the `nbounds` chunks of
+// `bounds`, in increasing order. `tiles` is room for kLanes chunks.
+using CentroidByChunks = void (*)(const LaneSets *lanes, int used, const double *z,
+                                  std::int64_t from, std::int64_t to, const std::int64_t *bounds,
+                                  std::int64_t nbounds, double *tiles, double *weighted,
+                                  double *total);
 
 // For kLanes sets a_l over the shared points z: weighted[l] += z(k) a_l(k)
 // and total[l] += a_l(k), for k from lo to hi - 1 in increasing order.

@@ -108,20 +108,29 @@ void aggregate_rules(double *out, const FiringSet *sets, std::int64_t m, std::in
   }
 }
 
+// kLanes sums as four vectors, and back.
+void load_sums(const double *sums, Vec &s0, Vec &s1, Vec &s2, Vec &s3) {
+  static_assert(kLanes == 4 * kWidth);
+  std::memcpy(&s0, sums, sizeof s0);
+  std::memcpy(&s1, sums + kWidth, sizeof s1);
+  std::memcpy(&s2, sums + 2 * kWidth, sizeof s2);
+  std::memcpy(&s3, sums + 3 * kWidth, sizeof s3);
+}
+void store_sums(double *sums, const Vec &s0, const Vec &s1, const Vec &s2, const Vec &s3) {
+  std::memcpy(sums, &s0, sizeof s0);
+  std::memcpy(sums + kWidth, &s1, sizeof s1);
+  std::memcpy(sums + 2 * kWidth, &s2, sizeof s2);
+  std::memcpy(sums + 3 * kWidth, &s3, sizeof s3);
+}
+
 // Four vectors of sums for each of the two totals: as many independent
 // chains of additions, named so that they stay in registers.
 void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
                    std::int64_t hi, double *weighted, double *total) {
   static_assert(kLanes == 4 * kWidth);
   Vec w0, w1, w2, w3, t0, t1, t2, t3;
-  std::memcpy(&w0, weighted, sizeof w0);
-  std::memcpy(&w1, weighted + kWidth, sizeof w1);
-  std::memcpy(&w2, weighted + 2 * kWidth, sizeof w2);
-  std::memcpy(&w3, weighted + 3 * kWidth, sizeof w3);
-  std::memcpy(&t0, total, sizeof t0);
-  std::memcpy(&t1, total + kWidth, sizeof t1);
-  std::memcpy(&t2, total + 2 * kWidth, sizeof t2);
-  std::memcpy(&t3, total + 3 * kWidth, sizeof t3);
+  load_sums(weighted, w0, w1, w2, w3);
+  load_sums(total, t0, t1, t2, t3);
   auto column = [&](int first, std::int64_t k, Vec &x) {
     x = Vec{lanes[first][k], lanes[first + 1][k], lanes[first + 2][k], lanes[first + 3][k]};
   };
@@ -141,29 +150,158 @@ void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
     w3 = w3 + zk * x3;
     t3 = t3 + x3;
   }
-  std::memcpy(weighted, &w0, sizeof w0);
-  std::memcpy(weighted + kWidth, &w1, sizeof w1);
-  std::memcpy(weighted + 2 * kWidth, &w2, sizeof w2);
-  std::memcpy(weighted + 3 * kWidth, &w3, sizeof w3);
-  std::memcpy(total, &t0, sizeof t0);
-  std::memcpy(total + kWidth, &t1, sizeof t1);
-  std::memcpy(total + 2 * kWidth, &t2, sizeof t2);
-  std::memcpy(total + 3 * kWidth, &t3, sizeof t3);
+  store_sums(weighted, w0, w1, w2, w3);
+  store_sums(total, t0, t1, t2, t3);
+}
+
+// The sets of `lane` that meet the chunk [c0, c0 + kChunk), in rule order,
+// into lane.active; their count. Without branches: which sets a lane has is
+// not predictable.
+inline std::int64_t list_active_sets(const LaneSets &lane, std::int64_t c0) {
+  // Held apart from `lane`, which the stores into the list could alias.
+  const FiringSet *all = lane.all;
+  FiringSet *active = lane.active;
+  const std::int64_t count = lane.count, c1 = c0 + kChunk;
+  std::int64_t m = 0;
+  for (std::int64_t j = 0; j < count; ++j) {
+    const FiringSet set = all[j];
+    active[m] = set;
+    m += (set.lo < c1) & (set.hi > c0);
+  }
+  return m;
+}
+
+// Vector v of a lane's chunk in the tiles of kLanes lanes: the lanes'
+// vectors of one v side by side, so that four lanes' columns are read as
+// whole vectors.
+constexpr std::int64_t kTileRow = kLanes * kWidth;
+
+// One lane's chunk [c0, c0 + kChunk) aggregated from +0 over `head`, if
+// any, then sets[0..m), in rule order, every set applied on all of the
+// chunk, into its tile column.
+// The first set's step from +0 is its implied grade plus +0: aggregating +0
+// with a grade in [0, 1] or +-0 gives exactly that, under every
+// aggregation, and it leaves the probabilistic or two operations fewer.
+template <ImplicationKind Imply, AggregationKind Aggregate>
+void aggregate_tile(double *tile, const FiringSet &head, bool headed, const FiringSet *sets,
+                    std::int64_t m, std::int64_t c0) {
+  static_assert(kChunk == 8 * kWidth);
+  Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+  auto first = [](Vec &a, const Vec &fv, const double *b) {
+    Vec bv;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, a);
+    a = a + kEmptyAggregate;
+  };
+  auto step = [](Vec &a, const Vec &fv, const double *b) {
+    Vec bv, implied;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, implied);
+    aggregate_without_nan<Aggregate>(a, implied);
+  };
+  auto apply = [&](auto op, const FiringSet &set) {
+    const Vec fv = {set.f, set.f, set.f, set.f};
+    const double *b = set.grades + c0;
+    op(a0, fv, b);
+    op(a1, fv, b + kWidth);
+    op(a2, fv, b + 2 * kWidth);
+    op(a3, fv, b + 3 * kWidth);
+    op(a4, fv, b + 4 * kWidth);
+    op(a5, fv, b + 5 * kWidth);
+    op(a6, fv, b + 6 * kWidth);
+    op(a7, fv, b + 7 * kWidth);
+  };
+  if (headed) apply(first, head);
+  for (std::int64_t j = 0; j < m; ++j) apply(step, sets[j]);
+  std::memcpy(tile, &a0, sizeof a0);
+  std::memcpy(tile + kTileRow, &a1, sizeof a1);
+  std::memcpy(tile + 2 * kTileRow, &a2, sizeof a2);
+  std::memcpy(tile + 3 * kTileRow, &a3, sizeof a3);
+  std::memcpy(tile + 4 * kTileRow, &a4, sizeof a4);
+  std::memcpy(tile + 5 * kTileRow, &a5, sizeof a5);
+  std::memcpy(tile + 6 * kTileRow, &a6, sizeof a6);
+  std::memcpy(tile + 7 * kTileRow, &a7, sizeof a7);
+}
+
+// The centroid sums of kLanes lanes over one chunk of their tiles, z at
+// the chunk's points: each four lanes' vectors of four points turned into
+// four columns of four lanes (two halves joined, then their even and odd
+// elements), added point by point in increasing order.
+void chunk_sums(const double *z, const double *tiles, double *weighted, double *total) {
+  static_assert(kLanes == 4 * kWidth);
+  using Half = double __attribute__((vector_size(16)));
+  Vec w0, w1, w2, w3, t0, t1, t2, t3;
+  load_sums(weighted, w0, w1, w2, w3);
+  load_sums(total, t0, t1, t2, t3);
+  auto group = [](const double *p, const double *zv, Vec &w, Vec &t) {
+    // Lane i's points 0-1, then 2-3.
+    auto half = [p](int i, int second) {
+      Half h;
+      std::memcpy(&h, p + i * kWidth + 2 * second, sizeof h);
+      return h;
+    };
+    const Vec r0 = __builtin_shufflevector(half(0, 0), half(2, 0), 0, 1, 2, 3);
+    const Vec r1 = __builtin_shufflevector(half(1, 0), half(3, 0), 0, 1, 2, 3);
+    const Vec r2 = __builtin_shufflevector(half(0, 1), half(2, 1), 0, 1, 2, 3);
+    const Vec r3 = __builtin_shufflevector(half(1, 1), half(3, 1), 0, 1, 2, 3);
+    const Vec x0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+    const Vec x1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const Vec x2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const Vec x3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    const Vec z0 = {zv[0], zv[0], zv[0], zv[0]}, z1 = {zv[1], zv[1], zv[1], zv[1]};
+    const Vec z2 = {zv[2], zv[2], zv[2], zv[2]}, z3 = {zv[3], zv[3], zv[3], zv[3]};
+    w = w + z0 * x0;
+    t = t + x0;
+    w = w + z1 * x1;
+    t = t + x1;
+    w = w + z2 * x2;
+    t = t + x2;
+    w = w + z3 * x3;
+    t = t + x3;
+  };
+  // Eight lanes at a time, which keeps their sums in registers.
+  for (std::int64_t v = 0; v < kChunk / kWidth; ++v) {
+    const double *row = tiles + v * kTileRow;
+    const double *zv = z + v * kWidth;
+    group(row, zv, w0, t0);
+    group(row + 4 * kWidth, zv, w1, t1);
+  }
+  for (std::int64_t v = 0; v < kChunk / kWidth; ++v) {
+    const double *row = tiles + v * kTileRow;
+    const double *zv = z + v * kWidth;
+    group(row + 8 * kWidth, zv, w2, t2);
+    group(row + 12 * kWidth, zv, w3, t3);
+  }
+  store_sums(weighted, w0, w1, w2, w3);
+  store_sums(total, t0, t1, t2, t3);
 }
 
 template <ImplicationKind Imply, AggregationKind Aggregate>
-void centroid_by_chunks(ActiveSets *lanes, int used, const double *z, std::int64_t from,
-                        std::int64_t to, double *const *tiles, double *weighted,
-                        double *total) {
-  for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
-    const std::int64_t c1 = c0 + kChunk < to ? c0 + kChunk : to, len = c1 - c0;
-    for (int l = 0; l < used; ++l) {
-      lanes[l].move_to(c0, c1);
-      aggregate_rules<Imply, Aggregate>(tiles[l], lanes[l].sets, lanes[l].m, c0, len);
-    }
+void centroid_by_chunks(const LaneSets *lanes, int used, const double *z, std::int64_t from,
+                        std::int64_t to, const std::int64_t *bounds, std::int64_t nbounds,
+                        double *tiles, double *weighted, double *total) {
+  std::int64_t m[kLanes] = {};
+  const std::int64_t *bound = bounds, *last = bounds + nbounds;
+  // Lanes without a sample hold +0.
+  for (std::int64_t v = 0; v < kChunk / kWidth; ++v)
     for (int l = used; l < kLanes; ++l)
-      for (std::int64_t i = 0; i < len; ++i) tiles[l][i] = kEmptyAggregate;
-    centroid_sums(z + c0, tiles, 0, len, weighted, total);
+      std::memset(tiles + v * kTileRow + l * kWidth, 0, kWidth * sizeof(double));
+  for (std::int64_t c0 = from; c0 < to; c0 += kChunk) {
+    const bool redraw = c0 == from || (bound < last && *bound <= c0);
+    while (bound < last && *bound <= c0) ++bound;
+    if (redraw)
+      for (int l = 0; l < used; ++l) m[l] = list_active_sets(lanes[l], c0);
+    // Each lane's first set is read while the lane before is at work, so
+    // that its grades are not left waiting on two loads in a row.
+    auto head_of = [&](int l) { return m[l] > 0 ? lanes[l].active[0] : FiringSet{}; };
+    FiringSet next = head_of(0);
+    for (int l = 0; l < used; ++l) {
+      const FiringSet head = next;
+      if (l + 1 < used) next = head_of(l + 1);
+      aggregate_tile<Imply, Aggregate>(tiles + l * kWidth, head, m[l] > 0, lanes[l].active + 1,
+                                       m[l] - 1, c0);
+    }
+    chunk_sums(z + c0, tiles, weighted, total);
   }
 }
 

@@ -57,9 +57,11 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
     points_per_output_.data()[o] = std::max<std::int64_t>(a.resolution[o], 0);
     max_points_ = std::max(max_points_, points_per_output_.data()[o]);
   }
-  if (!points_.take(checked_count({s.nout, max_points_}))) return Outcome::NoMemory;
+  stride_ = padded_points(max_points_);
+  if (!points_.take(checked_count({s.nout, stride_}))) return Outcome::NoMemory;
+  std::fill_n(points_.data(), points_.size(), 0.0);
   for (std::int64_t o = 0; o < s.nout; ++o) {
-    double *z = points_.data() + o * max_points_;
+    double *z = points_.data() + o * stride_;
     const std::int64_t n = points(o);
     even_spacing(s.output_ranges[o], s.output_ranges[s.nout + o],
                  std::span<double>(z, static_cast<std::size_t>(n)));
@@ -84,10 +86,11 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
 
   WorkBuffer<std::int64_t> lo, hi;
   WorkBuffer<unsigned char> done;
-  if (!grades_.take(checked_count({distinct, max_points_})) || !sets_.take(used) ||
+  if (!grades_.take(checked_count({distinct, stride_})) || !sets_.take(used) ||
       !lo.take(distinct) || !hi.take(distinct) || !done.take(distinct))
     return Outcome::NoMemory;
   std::fill_n(done.data(), distinct, 0);
+  std::fill_n(grades_.data(), grades_.size(), kEmptyAggregate);
 
   // In the plain engine's order (output, then rule), which decides the
   // failure the first sample meets.
@@ -103,7 +106,7 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
       const std::int32_t entry = consequent_entry(s, k);
       if (entry == 0) continue;
       const std::int64_t g = set_of.data()[k];
-      double *grades = grades_.data() + g * max_points_;
+      double *grades = grades_.data() + g * stride_;
       if (!done.data()[g]) {
         if (!membership::evaluate_by_code(entry_type_code(entry), z(o), n, 1, consequent_params(s, k),
                                           grades, ignored))
@@ -125,6 +128,22 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
     }
   }
   first_set_.data()[s.nout] = count;
+
+  // The chunks where a set starts or stops meeting the centroid's chunks.
+  if (!bounds_.take(2 * count) || !first_bound_.take(s.nout + 1)) return Outcome::NoMemory;
+  std::int64_t bound_count = 0;
+  for (std::int64_t o = 0; o < s.nout; ++o) {
+    first_bound_.data()[o] = bound_count;
+    std::int64_t *b = bounds_.data() + bound_count, m = 0;
+    for (const ConsequentSet &set : sets(o)) {
+      if (set.lo >= set.hi) continue;
+      b[m++] = set.lo - set.lo % kChunk;
+      b[m++] = (set.hi + kChunk - 1) / kChunk * kChunk;
+    }
+    std::sort(b, b + m);
+    bound_count += std::unique(b, b + m) - b;
+  }
+  first_bound_.data()[s.nout] = bound_count;
 
   concluding_count_ = 0;
   for (std::int64_t r = 0; r < s.nrules; ++r) {
@@ -278,10 +297,8 @@ class LaneGroup {
     centroid_sums_ = kernels.centroid_sums;
     listed_ = plan.max_points() >= kChunkedPoints ||
               plan.concluding_rules().size() > kFewRules;
-    for (int l = 0; l < kLanes; ++l) {
-      tile_[l] = scratch.tiles + l * kChunk;
+    for (int l = 0; l < kLanes; ++l)
       lane_set_[l] = scratch.lane_sets + l * std::min(plan.max_points(), kWholeLanePoints);
-    }
   }
 
   bool full() const { return size_ == kLanes; }
@@ -408,11 +425,18 @@ class LaneGroup {
     }
 
     double weighted[kLanes] = {}, total[kLanes] = {};
-    ActiveSets active[kLanes];
+    LaneSets lanes[kLanes];
     for (int l = 0; l < size_; ++l)
-      active[l] = {scratch_.firing_sets + l * width, count[l],
-                   scratch_.firing_sets + (kLanes + l) * width};
-    centroid_by_chunks_(active, size_, z, from, to, tile_, weighted, total);
+      lanes[l] = {scratch_.firing_sets + l * width, count[l],
+                  scratch_.firing_sets + (kLanes + l) * width};
+    // Whole chunks (the points and grades run on at +0 up to them), which
+    // add +0 where no set meets them.
+    const std::span<const std::int64_t> bounds = plan_.chunk_bounds(o);
+    if (from < to)
+      centroid_by_chunks_(lanes, size_, z, from - from % kChunk,
+                          (to + kChunk - 1) / kChunk * kChunk, bounds.data(),
+                          static_cast<std::int64_t>(bounds.size()), scratch_.tiles, weighted,
+                          total);
     publish_centroids(o, weighted, total);
   }
 
@@ -456,7 +480,6 @@ class LaneGroup {
   // Samples list the rules that fire on them: unless every output is short
   // and the rules few, when scanning them all costs less.
   bool listed_ = true;
-  double *tile_[kLanes];
   double *lane_set_[kLanes];
   std::int64_t sample_[kLanes];
   int size_ = 0;

@@ -22,6 +22,9 @@
 //     whose stretch meets a chunk is applied on all of it, the set held in
 //     registers from +0 to the last rule (beyond its stretch a rule's grade
 //     is +-0, which changes nothing), so no set is stored whole or cleared;
+//     the chunks lie on multiples of kChunk, points and grades padded with
+//     +0 up to the last, where +0 adds nothing to the sums either; the first
+//     rule's step from +0 is its implied grade plus +0, exactly;
 //   - under the maximum aggregation, rules with one consequent set are
 //     applied once, at the greatest of their strengths: the maximum of
 //     min(f, b) or f b over them is that, exactly (rounding is monotonic),
@@ -62,11 +65,19 @@ class MamdaniPlan {
 
   std::int64_t max_points() const { return max_points_; }
   std::int64_t points(std::int64_t o) const { return points_per_output_.data()[o]; }
-  const double *z(std::int64_t o) const { return points_.data() + o * max_points_; }
+  // The points of output o, followed by 0 up to padded_points(), as each
+  // set's grades are by +0: the centroid's chunks are read whole.
+  const double *z(std::int64_t o) const { return points_.data() + o * stride_; }
   bool finite_points(std::int64_t o) const { return finite_points_.data()[o] != 0; }
   std::span<const ConsequentSet> sets(std::int64_t o) const {
     const std::int64_t *f = first_set_.data();
     return {sets_.data() + f[o], static_cast<std::size_t>(f[o + 1] - f[o])};
+  }
+  // In increasing order, the multiples of kChunk where a set of output o
+  // starts or stops meeting the chunks [c, c + kChunk) of the centroid.
+  std::span<const std::int64_t> chunk_bounds(std::int64_t o) const {
+    const std::int64_t *f = first_bound_.data();
+    return {bounds_.data() + f[o], static_cast<std::size_t>(f[o + 1] - f[o])};
   }
   // Every consequent set lies in [0, 1].
   bool unit_sets() const { return unit_sets_; }
@@ -83,6 +94,7 @@ class MamdaniPlan {
 
  private:
   std::int64_t max_points_ = 0;
+  std::int64_t stride_ = 0;  // padded_points(max_points_)
   bool unit_sets_ = true;
   std::int64_t concluding_count_ = 0;
   std::int64_t nrules_ = 0;
@@ -92,6 +104,8 @@ class MamdaniPlan {
   WorkBuffer<double> grades_;
   WorkBuffer<ConsequentSet> sets_;
   WorkBuffer<std::int64_t> first_set_;
+  WorkBuffer<std::int64_t> bounds_;
+  WorkBuffer<std::int64_t> first_bound_;
   WorkBuffer<std::int64_t> concluding_;
   WorkBuffer<std::int64_t> set_of_rule_;
 };
@@ -131,6 +145,12 @@ inline constexpr int kResolutionsPerThread = 4;
 inline constexpr std::int64_t kChunkedPoints = 256;
 inline constexpr std::int64_t kChunkedRules = 4;
 inline constexpr std::int64_t kWholeLanePoints = 4096;
+
+// Points kept per output and per consequent set: max_points, rounded up to
+// a multiple of kChunk where the centroid may go by chunks.
+constexpr std::int64_t padded_points(std::int64_t max_points) {
+  return max_points < kChunkedPoints ? max_points : (max_points + kChunk - 1) / kChunk * kChunk;
+}
 
 // Doubles of one MamdaniScratch, and its whole numbers; -1 when too large.
 std::int64_t mamdani_scratch_size(const EncodedSystem &system, std::int64_t max_points);

@@ -79,7 +79,9 @@ int threads_within_memory(const EncodedSystem &s, const EngineArrays &a, int thr
   const std::int64_t sets = mamdani ? distinct_consequents(s) : 0;
   if (sets < 0) return 0;
   const double rows = static_cast<double>(a.nsamples);
-  const double shared = resolution * (3.0 + static_cast<double>(s.nout) + static_cast<double>(sets)) +
+  // The points and the sets' grades are padded for the centroid's chunks.
+  const double padded = mamdani ? static_cast<double>(padded_points(a.max_resolution)) : 0;
+  const double shared = padded * (3.0 + static_cast<double>(s.nout) + static_cast<double>(sets)) +
                         rows * static_cast<double>(s.nin + s.nrules + s.nout);
   const double per_thread =
       resolution * kResolutionsPerThread + kThreadRoom + static_cast<double>(s.nin + s.nrules + s.nout);
