@@ -14,6 +14,81 @@ namespace {
 using Vec = double __attribute__((vector_size(32)));
 constexpr int kWidth = 4;
 
+// a := aggregate(a, imply(f, b)) on one vector of points.
+template <ImplicationKind Imply, AggregationKind Aggregate>
+[[gnu::always_inline]] inline void step_vector(Vec &a, const Vec &fv, const double *b) {
+  Vec bv, implied;
+  std::memcpy(&bv, b, sizeof bv);
+  imply_without_nan<Imply>(fv, bv, implied);
+  aggregate_without_nan<Aggregate>(a, implied);
+}
+
+// The first set's step from +0: its implied grade plus +0. Aggregating +0
+// with a grade in [0, 1] or +-0 gives exactly that under every aggregation
+// (+0 for -0, x for x >= +0), and the probabilistic or is left two
+// operations fewer.
+template <ImplicationKind Imply, AggregationKind>
+[[gnu::always_inline]] inline void first_vector(Vec &a, const Vec &fv, const double *b) {
+  Vec bv;
+  std::memcpy(&bv, b, sizeof bv);
+  imply_without_nan<Imply>(fv, bv, a);
+  a = a + kEmptyAggregate;
+}
+
+// The eight vectors of one chunk of kChunk points, each an independent
+// chain of operations while the sets are applied in turn; named, not an
+// array, so that they stay in registers.
+struct ChunkVectors {
+  Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+
+  // op(vector, f, grades) on every vector, the set's grades from `first`.
+  template <class Op>
+  [[gnu::always_inline]] void apply(Op op, const FiringSet &set, std::int64_t first) {
+    const Vec fv = {set.f, set.f, set.f, set.f};
+    const double *b = set.grades + first;
+    op(a0, fv, b);
+    op(a1, fv, b + kWidth);
+    op(a2, fv, b + 2 * kWidth);
+    op(a3, fv, b + 3 * kWidth);
+    op(a4, fv, b + 4 * kWidth);
+    op(a5, fv, b + 5 * kWidth);
+    op(a6, fv, b + 6 * kWidth);
+    op(a7, fv, b + 7 * kWidth);
+  }
+
+  // The same, where the set's stretch [lo, hi) may start or end in the
+  // chunk: only the vectors it meets (the others would be left as they are).
+  template <class Op>
+  [[gnu::always_inline]] void apply_where_met(Op op, const FiringSet &set, std::int64_t first) {
+    if (set.lo <= first && set.hi >= first + 8 * kWidth) return apply(op, set, first);
+    const Vec fv = {set.f, set.f, set.f, set.f};
+    const double *b = set.grades + first;
+    auto meets = [&](int v) {
+      return first + (v + 1) * kWidth > set.lo && first + v * kWidth < set.hi;
+    };
+    if (meets(0)) op(a0, fv, b);
+    if (meets(1)) op(a1, fv, b + kWidth);
+    if (meets(2)) op(a2, fv, b + 2 * kWidth);
+    if (meets(3)) op(a3, fv, b + 3 * kWidth);
+    if (meets(4)) op(a4, fv, b + 4 * kWidth);
+    if (meets(5)) op(a5, fv, b + 5 * kWidth);
+    if (meets(6)) op(a6, fv, b + 6 * kWidth);
+    if (meets(7)) op(a7, fv, b + 7 * kWidth);
+  }
+
+  // The vectors to out, one every `stride` doubles.
+  [[gnu::always_inline]] void store(double *out, std::int64_t stride) const {
+    std::memcpy(out, &a0, sizeof a0);
+    std::memcpy(out + stride, &a1, sizeof a1);
+    std::memcpy(out + 2 * stride, &a2, sizeof a2);
+    std::memcpy(out + 3 * stride, &a3, sizeof a3);
+    std::memcpy(out + 4 * stride, &a4, sizeof a4);
+    std::memcpy(out + 5 * stride, &a5, sizeof a5);
+    std::memcpy(out + 6 * stride, &a6, sizeof a6);
+    std::memcpy(out + 7 * stride, &a7, sizeof a7);
+  }
+};
+
 template <ImplicationKind Imply, AggregationKind Aggregate>
 void imply_aggregate(double *a, const double *b, std::int64_t n, double f) {
   const Vec fv = {f, f, f, f};
@@ -34,60 +109,20 @@ void imply_aggregate(double *a, const double *b, std::int64_t n, double f) {
 }
 
 // out(i) := the aggregation from +0, over j < m in that order, of
-// imply(sets[j].f, sets[j].grades(k0 + i)), for i from 0 to len - 1.
-// Blocks of eight vectors keep as many independent chains of operations in
-// flight, one per vector, while the rules are applied in turn; the eight
-// are named so that they stay in registers.
+// imply(sets[j].f, sets[j].grades(k0 + i)), for i from 0 to len - 1:
+// chunk by chunk in eight vectors, then vector by vector, then point by
+// point.
 template <ImplicationKind Imply, AggregationKind Aggregate>
 void aggregate_rules(double *out, const FiringSet *sets, std::int64_t m, std::int64_t k0,
                      std::int64_t len) {
   auto step = [](Vec &a, const Vec &fv, const double *b) {
-    Vec bv, implied;
-    std::memcpy(&bv, b, sizeof bv);
-    imply_without_nan<Imply>(fv, bv, implied);
-    aggregate_without_nan<Aggregate>(a, implied);
+    step_vector<Imply, Aggregate>(a, fv, b);
   };
   std::int64_t i = 0;
   for (; i + 8 * kWidth <= len; i += 8 * kWidth) {
-    Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
-    const std::int64_t first = k0 + i;
-    for (std::int64_t j = 0; j < m; ++j) {
-      const FiringSet &set = sets[j];
-      const Vec fv = {set.f, set.f, set.f, set.f};
-      const double *b = set.grades + first;
-      if (set.lo <= first && set.hi >= first + 8 * kWidth) {
-        step(a0, fv, b);
-        step(a1, fv, b + kWidth);
-        step(a2, fv, b + 2 * kWidth);
-        step(a3, fv, b + 3 * kWidth);
-        step(a4, fv, b + 4 * kWidth);
-        step(a5, fv, b + 5 * kWidth);
-        step(a6, fv, b + 6 * kWidth);
-        step(a7, fv, b + 7 * kWidth);
-        continue;
-      }
-      // A stretch that starts or ends in the block: only the vectors it
-      // meets (the others would be left as they are).
-      auto meets = [&](int v) {
-        return first + (v + 1) * kWidth > set.lo && first + v * kWidth < set.hi;
-      };
-      if (meets(0)) step(a0, fv, b);
-      if (meets(1)) step(a1, fv, b + kWidth);
-      if (meets(2)) step(a2, fv, b + 2 * kWidth);
-      if (meets(3)) step(a3, fv, b + 3 * kWidth);
-      if (meets(4)) step(a4, fv, b + 4 * kWidth);
-      if (meets(5)) step(a5, fv, b + 5 * kWidth);
-      if (meets(6)) step(a6, fv, b + 6 * kWidth);
-      if (meets(7)) step(a7, fv, b + 7 * kWidth);
-    }
-    std::memcpy(out + i, &a0, sizeof a0);
-    std::memcpy(out + i + kWidth, &a1, sizeof a1);
-    std::memcpy(out + i + 2 * kWidth, &a2, sizeof a2);
-    std::memcpy(out + i + 3 * kWidth, &a3, sizeof a3);
-    std::memcpy(out + i + 4 * kWidth, &a4, sizeof a4);
-    std::memcpy(out + i + 5 * kWidth, &a5, sizeof a5);
-    std::memcpy(out + i + 6 * kWidth, &a6, sizeof a6);
-    std::memcpy(out + i + 7 * kWidth, &a7, sizeof a7);
+    ChunkVectors a;
+    for (std::int64_t j = 0; j < m; ++j) a.apply_where_met(step, sets[j], k0 + i);
+    a.store(out + i, kWidth);
   }
   for (; i + kWidth <= len; i += kWidth) {
     Vec a = {};
@@ -178,49 +213,21 @@ constexpr std::int64_t kTileRow = kLanes * kWidth;
 
 // One lane's chunk [c0, c0 + kChunk) aggregated from +0 over `head`, if
 // any, then sets[0..m), in rule order, every set applied on all of the
-// chunk, into its tile column.
-// The first set's step from +0 is its implied grade plus +0: aggregating +0
-// with a grade in [0, 1] or +-0 gives exactly that, under every
-// aggregation, and it leaves the probabilistic or two operations fewer.
+// chunk, into its tile column; the first set by first_vector.
 template <ImplicationKind Imply, AggregationKind Aggregate>
 void aggregate_tile(double *tile, const FiringSet &head, bool headed, const FiringSet *sets,
                     std::int64_t m, std::int64_t c0) {
   static_assert(kChunk == 8 * kWidth);
-  Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
   auto first = [](Vec &a, const Vec &fv, const double *b) {
-    Vec bv;
-    std::memcpy(&bv, b, sizeof bv);
-    imply_without_nan<Imply>(fv, bv, a);
-    a = a + kEmptyAggregate;
+    first_vector<Imply, Aggregate>(a, fv, b);
   };
   auto step = [](Vec &a, const Vec &fv, const double *b) {
-    Vec bv, implied;
-    std::memcpy(&bv, b, sizeof bv);
-    imply_without_nan<Imply>(fv, bv, implied);
-    aggregate_without_nan<Aggregate>(a, implied);
+    step_vector<Imply, Aggregate>(a, fv, b);
   };
-  auto apply = [&](auto op, const FiringSet &set) {
-    const Vec fv = {set.f, set.f, set.f, set.f};
-    const double *b = set.grades + c0;
-    op(a0, fv, b);
-    op(a1, fv, b + kWidth);
-    op(a2, fv, b + 2 * kWidth);
-    op(a3, fv, b + 3 * kWidth);
-    op(a4, fv, b + 4 * kWidth);
-    op(a5, fv, b + 5 * kWidth);
-    op(a6, fv, b + 6 * kWidth);
-    op(a7, fv, b + 7 * kWidth);
-  };
-  if (headed) apply(first, head);
-  for (std::int64_t j = 0; j < m; ++j) apply(step, sets[j]);
-  std::memcpy(tile, &a0, sizeof a0);
-  std::memcpy(tile + kTileRow, &a1, sizeof a1);
-  std::memcpy(tile + 2 * kTileRow, &a2, sizeof a2);
-  std::memcpy(tile + 3 * kTileRow, &a3, sizeof a3);
-  std::memcpy(tile + 4 * kTileRow, &a4, sizeof a4);
-  std::memcpy(tile + 5 * kTileRow, &a5, sizeof a5);
-  std::memcpy(tile + 6 * kTileRow, &a6, sizeof a6);
-  std::memcpy(tile + 7 * kTileRow, &a7, sizeof a7);
+  ChunkVectors a;
+  if (headed) a.apply(first, head, c0);
+  for (std::int64_t j = 0; j < m; ++j) a.apply(step, sets[j], c0);
+  a.store(tile, kTileRow);
 }
 
 // The centroid sums of kLanes lanes over one chunk of their tiles, z at
@@ -309,78 +316,30 @@ void centroid_by_chunks(const LaneSets *lanes, int used, const double *z, std::i
 // take_sums() after each rule: the caller's chain of centroid additions for
 // the chunk before runs between the rules' independent operations, rather
 // than after them, where it would hold back the next chunk. The first rule,
-// when its stretch covers the chunk, aggregates into +0 as implied + 0:
-// under each of the three aggregations, aggregate(+0, x) is x for every
-// x >= +0 and +0 for x = -0, and so is x + 0 (implied values are never NaN
-// or below -0 in a clean sample).
+// when its stretch covers the chunk, goes by first_vector (implied values
+// are never NaN or below -0 in a clean sample).
 template <ImplicationKind Imply, AggregationKind Aggregate, class TakeSums>
 void aggregate_full_chunk(double *out, const FiringSet *sets, std::int64_t m, std::int64_t k0,
                           TakeSums &&take_sums) {
-  auto step = [](Vec &a, const Vec &fv, const double *b) {
-    Vec bv, implied;
-    std::memcpy(&bv, b, sizeof bv);
-    imply_without_nan<Imply>(fv, bv, implied);
-    aggregate_without_nan<Aggregate>(a, implied);
-  };
-  auto first_step = [](Vec &a, const Vec &fv, const double *b) {
-    Vec bv, implied;
-    std::memcpy(&bv, b, sizeof bv);
-    imply_without_nan<Imply>(fv, bv, implied);
-    a = implied + Vec{};
-  };
   static_assert(kChunk == 8 * kWidth);
-  Vec a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {}, a5 = {}, a6 = {}, a7 = {};
+  auto first = [](Vec &a, const Vec &fv, const double *b) {
+    first_vector<Imply, Aggregate>(a, fv, b);
+  };
+  auto step = [](Vec &a, const Vec &fv, const double *b) {
+    step_vector<Imply, Aggregate>(a, fv, b);
+  };
+  ChunkVectors a;
   std::int64_t j = 0;
   if (m > 0 && sets[0].lo <= k0 && sets[0].hi >= k0 + kChunk) {
-    const Vec fv = {sets[0].f, sets[0].f, sets[0].f, sets[0].f};
-    const double *b = sets[0].grades + k0;
-    first_step(a0, fv, b);
-    first_step(a1, fv, b + kWidth);
-    first_step(a2, fv, b + 2 * kWidth);
-    first_step(a3, fv, b + 3 * kWidth);
-    first_step(a4, fv, b + 4 * kWidth);
-    first_step(a5, fv, b + 5 * kWidth);
-    first_step(a6, fv, b + 6 * kWidth);
-    first_step(a7, fv, b + 7 * kWidth);
+    a.apply(first, sets[0], k0);
     take_sums();
     j = 1;
   }
   for (; j < m; ++j) {
-    const FiringSet &set = sets[j];
-    const Vec fv = {set.f, set.f, set.f, set.f};
-    const double *b = set.grades + k0;
-    if (set.lo <= k0 && set.hi >= k0 + kChunk) {
-      step(a0, fv, b);
-      step(a1, fv, b + kWidth);
-      step(a2, fv, b + 2 * kWidth);
-      step(a3, fv, b + 3 * kWidth);
-      step(a4, fv, b + 4 * kWidth);
-      step(a5, fv, b + 5 * kWidth);
-      step(a6, fv, b + 6 * kWidth);
-      step(a7, fv, b + 7 * kWidth);
-    } else {
-      auto meets = [&](int v) {
-        return k0 + (v + 1) * kWidth > set.lo && k0 + v * kWidth < set.hi;
-      };
-      if (meets(0)) step(a0, fv, b);
-      if (meets(1)) step(a1, fv, b + kWidth);
-      if (meets(2)) step(a2, fv, b + 2 * kWidth);
-      if (meets(3)) step(a3, fv, b + 3 * kWidth);
-      if (meets(4)) step(a4, fv, b + 4 * kWidth);
-      if (meets(5)) step(a5, fv, b + 5 * kWidth);
-      if (meets(6)) step(a6, fv, b + 6 * kWidth);
-      if (meets(7)) step(a7, fv, b + 7 * kWidth);
-    }
+    a.apply_where_met(step, sets[j], k0);
     take_sums();
   }
-  std::memcpy(out, &a0, sizeof a0);
-  std::memcpy(out + kWidth, &a1, sizeof a1);
-  std::memcpy(out + 2 * kWidth, &a2, sizeof a2);
-  std::memcpy(out + 3 * kWidth, &a3, sizeof a3);
-  std::memcpy(out + 4 * kWidth, &a4, sizeof a4);
-  std::memcpy(out + 5 * kWidth, &a5, sizeof a5);
-  std::memcpy(out + 6 * kWidth, &a6, sizeof a6);
-  std::memcpy(out + 7 * kWidth, &a7, sizeof a7);
+  a.store(out, kWidth);
 }
 
 // The sums of each chunk are taken while the next one is aggregated, a few
