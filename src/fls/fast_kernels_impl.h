@@ -16,24 +16,28 @@ constexpr int kWidth = 4;
 
 // a := aggregate(a, imply(f, b)) on one vector of points.
 template <ImplicationKind Imply, AggregationKind Aggregate>
-[[gnu::always_inline]] inline void step_vector(Vec &a, const Vec &fv, const double *b) {
-  Vec bv, implied;
-  std::memcpy(&bv, b, sizeof bv);
-  imply_without_nan<Imply>(fv, bv, implied);
-  aggregate_without_nan<Aggregate>(a, implied);
-}
+struct StepVector {
+  [[gnu::always_inline]] void operator()(Vec &a, const Vec &fv, const double *b) const {
+    Vec bv, implied;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, implied);
+    aggregate_without_nan<Aggregate>(a, implied);
+  }
+};
 
 // The first set's step from +0: its implied grade plus +0. Aggregating +0
 // with a grade in [0, 1] or +-0 gives exactly that under every aggregation
 // (+0 for -0, x for x >= +0), and the probabilistic or is left two
 // operations fewer.
-template <ImplicationKind Imply, AggregationKind>
-[[gnu::always_inline]] inline void first_vector(Vec &a, const Vec &fv, const double *b) {
-  Vec bv;
-  std::memcpy(&bv, b, sizeof bv);
-  imply_without_nan<Imply>(fv, bv, a);
-  a = a + kEmptyAggregate;
-}
+template <ImplicationKind Imply>
+struct FirstVector {
+  [[gnu::always_inline]] void operator()(Vec &a, const Vec &fv, const double *b) const {
+    Vec bv;
+    std::memcpy(&bv, b, sizeof bv);
+    imply_without_nan<Imply>(fv, bv, a);
+    a = a + kEmptyAggregate;
+  }
+};
 
 // The eight vectors of one chunk of kChunk points, each an independent
 // chain of operations while the sets are applied in turn; named, not an
@@ -115,9 +119,7 @@ void imply_aggregate(double *a, const double *b, std::int64_t n, double f) {
 template <ImplicationKind Imply, AggregationKind Aggregate>
 void aggregate_rules(double *out, const FiringSet *sets, std::int64_t m, std::int64_t k0,
                      std::int64_t len) {
-  auto step = [](Vec &a, const Vec &fv, const double *b) {
-    step_vector<Imply, Aggregate>(a, fv, b);
-  };
+  constexpr StepVector<Imply, Aggregate> step;
   std::int64_t i = 0;
   for (; i + 8 * kWidth <= len; i += 8 * kWidth) {
     ChunkVectors a;
@@ -213,17 +215,13 @@ constexpr std::int64_t kTileRow = kLanes * kWidth;
 
 // One lane's chunk [c0, c0 + kChunk) aggregated from +0 over `head`, if
 // any, then sets[0..m), in rule order, every set applied on all of the
-// chunk, into its tile column; the first set by first_vector.
+// chunk, into its tile column; the first set by FirstVector.
 template <ImplicationKind Imply, AggregationKind Aggregate>
 void aggregate_tile(double *tile, const FiringSet &head, bool headed, const FiringSet *sets,
                     std::int64_t m, std::int64_t c0) {
   static_assert(kChunk == 8 * kWidth);
-  auto first = [](Vec &a, const Vec &fv, const double *b) {
-    first_vector<Imply, Aggregate>(a, fv, b);
-  };
-  auto step = [](Vec &a, const Vec &fv, const double *b) {
-    step_vector<Imply, Aggregate>(a, fv, b);
-  };
+  constexpr FirstVector<Imply> first;
+  constexpr StepVector<Imply, Aggregate> step;
   ChunkVectors a;
   if (headed) a.apply(first, head, c0);
   for (std::int64_t j = 0; j < m; ++j) a.apply(step, sets[j], c0);
@@ -316,18 +314,14 @@ void centroid_by_chunks(const LaneSets *lanes, int used, const double *z, std::i
 // take_sums() after each rule: the caller's chain of centroid additions for
 // the chunk before runs between the rules' independent operations, rather
 // than after them, where it would hold back the next chunk. The first rule,
-// when its stretch covers the chunk, goes by first_vector (implied values
+// when its stretch covers the chunk, goes by FirstVector (implied values
 // are never NaN or below -0 in a clean sample).
 template <ImplicationKind Imply, AggregationKind Aggregate, class TakeSums>
 void aggregate_full_chunk(double *out, const FiringSet *sets, std::int64_t m, std::int64_t k0,
                           TakeSums &&take_sums) {
   static_assert(kChunk == 8 * kWidth);
-  auto first = [](Vec &a, const Vec &fv, const double *b) {
-    first_vector<Imply, Aggregate>(a, fv, b);
-  };
-  auto step = [](Vec &a, const Vec &fv, const double *b) {
-    step_vector<Imply, Aggregate>(a, fv, b);
-  };
+  constexpr FirstVector<Imply> first;
+  constexpr StepVector<Imply, Aggregate> step;
   ChunkVectors a;
   std::int64_t j = 0;
   if (m > 0 && sets[0].lo <= k0 && sets[0].hi >= k0 + kChunk) {
