@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "character_code_rules.h"
 #include "gateway/host_interface.h"
 
 namespace ovrin::host::core {
@@ -76,7 +77,7 @@ std::int64_t lay_out_counted(const Value &v, double *at) {
       offsets[0] = 1;
       std::size_t written = 0;
       for (std::size_t i = 0; i < count; ++i) {
-        for (unsigned char c : v.texts()[i]) codes[written++] = char_to_code(c);
+        for (unsigned char c : v.texts()[i]) codes[written++] = code_of_char(c);
         offsets[i + 1] = static_cast<int>(written + 1);
       }
       return ints_to_words(add(add(5, v.size()), static_cast<std::int64_t>(written)));
@@ -136,7 +137,7 @@ Value read_back(const int *h) {
       std::vector<std::string> texts;
       for (std::int64_t i = 0; i < count; ++i) {
         std::string t;
-        for (int k = offsets[i]; k < offsets[i + 1]; ++k) t.push_back(code_to_char(codes[k - 1]));
+        for (int k = offsets[i]; k < offsets[i + 1]; ++k) t.push_back(char_of_code(codes[k - 1]));
         texts.push_back(std::move(t));
       }
       return Value::strings(rows, cols, std::move(texts));
@@ -191,7 +192,7 @@ int field_entry(int *header, const char *field) {
     if (static_cast<std::size_t>(end - begin) != field_length) continue;
     bool same = true;
     for (int c = 0; c < end - begin && same; ++c)
-      same = code_to_char(codes[begin - 1 + c]) == field[c];
+      same = char_of_code(codes[begin - 1 + c]) == field[c];
     // Field i (string i + 1) is entry i + 1; a name without a value is absent.
     if (same) return i + 1 <= entries ? static_cast<int>(i + 1) : 0;
   }
@@ -199,7 +200,7 @@ int field_entry(int *header, const char *field) {
 }
 
 void codes_to_text(int n, const int *codes, char *text) {
-  for (int i = 0; i < n; ++i) text[i] = code_to_char(codes[i]);
+  for (int i = 0; i < n; ++i) text[i] = char_of_code(codes[i]);
 }
 
 }  // namespace ovrin::host::core
