@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "character_code_rules.h"
 #include "gateway/host_interface.h"
@@ -77,7 +78,14 @@ std::int64_t lay_out_counted(const Value &v, double *at) {
       offsets[0] = 1;
       std::size_t written = 0;
       for (std::size_t i = 0; i < count; ++i) {
-        for (unsigned char c : v.texts()[i]) codes[written++] = code_of_char(c);
+        // The text's bytes and length held in locals: the stores into the
+        // stack cannot be taken for writes to the string.
+        const std::string &text = v.texts()[i];
+        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+        const std::size_t length = text.size();
+        int *to = codes + written;
+        for (std::size_t c = 0; c < length; ++c) to[c] = kCodeOfByte[bytes[c]];
+        written += length;
         offsets[i + 1] = static_cast<int>(written + 1);
       }
       return ints_to_words(add(add(5, v.size()), static_cast<std::int64_t>(written)));
