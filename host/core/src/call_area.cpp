@@ -88,6 +88,8 @@ std::int64_t free_words() {
   return s.active ? s.limit - s.top : 0;
 }
 
+std::int64_t first_free_word() { return state().top; }
+
 std::int64_t variable_offset(int number) {
   const CallState &s = state();
   if (!s.active || number < 1 || static_cast<std::size_t>(number) >= s.variables.size())

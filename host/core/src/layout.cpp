@@ -58,16 +58,24 @@ std::int64_t words_needed(const Value &v) {
 
 namespace {
 
-// Lays `v` out at `at` and returns words_needed(v): a list places each item
-// after the words the one before used, without measuring every item again
-// at every level of nesting.
-std::int64_t lay_out_counted(const Value &v, double *at) {
+// Lays `v` out at `at` within `room` words and returns words_needed(v), or
+// kNever, having written nothing past `room`, when it does not fit. A list
+// places each item after the words the one before used, without measuring
+// every item again at every level of nesting. `complex` is set when any
+// value met holds imaginary parts.
+std::int64_t lay_out_counted(const Value &v, double *at, std::int64_t room, bool &complex) {
   int *h = reinterpret_cast<int *>(at);
+  complex = complex || v.is_complex();
   switch (v.kind()) {
-    case Value::Kind::Real:
+    case Value::Kind::Real: {
+      const std::int64_t words = real_matrix_words(v.rows(), v.cols());
+      if (words < 0 || words > room) return kNever;
       lay_out_real(at, v.rows(), v.cols(), v.reals().data());
-      return real_matrix_words(v.rows(), v.cols());
+      return words;
+    }
     case Value::Kind::String: {
+      const std::int64_t words = words_needed(v);
+      if (words < 0 || words > room) return kNever;
       h[0] = host_blocks::kStringMatrix;
       h[1] = v.rows();
       h[2] = v.cols();
@@ -88,23 +96,30 @@ std::int64_t lay_out_counted(const Value &v, double *at) {
         written += length;
         offsets[i + 1] = static_cast<int>(written + 1);
       }
-      return ints_to_words(add(add(5, v.size()), static_cast<std::int64_t>(written)));
+      return words;
     }
     case Value::Kind::List:
     case Value::Kind::TypedList: {
       const auto n = static_cast<int>(v.items().size());
+      const std::int64_t header = list_header_words(n);
+      if (header < 0 || header > room) return kNever;
       h[0] = v.type_word();
       h[1] = n;
-      double *data = at + ints_to_words(3 + n);
+      double *data = at + header;
       std::int64_t rel = 1;
       h[2] = 1;
       for (int i = 0; i < n; ++i) {
-        rel += lay_out_counted(v.items()[static_cast<std::size_t>(i)], data + rel - 1);
+        const std::int64_t words = lay_out_counted(v.items()[static_cast<std::size_t>(i)],
+                                                   data + rel - 1, room - header - (rel - 1),
+                                                   complex);
+        if (words < 0) return kNever;
+        rel += words;
         h[3 + i] = static_cast<int>(rel);
       }
-      return add(list_header_words(n), rel - 1);
+      return add(header, rel - 1);
     }
     case Value::Kind::Other:
+      if (room < 3) return kNever;
       h[0] = v.type_word();
       h[1] = 1;
       h[2] = 1;
@@ -117,7 +132,15 @@ std::int64_t lay_out_counted(const Value &v, double *at) {
 
 }  // namespace
 
-void lay_out(const Value &v, double *at) { lay_out_counted(v, at); }
+void lay_out(const Value &v, double *at) {
+  bool complex = false;
+  lay_out_counted(v, at, std::numeric_limits<std::int64_t>::max(), complex);
+}
+
+std::int64_t lay_out_within(const Value &v, double *at, std::int64_t room, bool &complex) {
+  complex = false;
+  return lay_out_counted(v, at, room, complex);
+}
 
 void lay_out_real(double *at, int rows, int cols, const double *data) {
   int *h = reinterpret_cast<int *>(at);
