@@ -22,6 +22,12 @@ std::int64_t add(std::int64_t a, std::int64_t b) {
   return a + b;
 }
 
+std::int64_t string_matrix_words(const Value &v) {
+  std::int64_t chars = 0;
+  for (const auto &t : v.texts()) chars = add(chars, static_cast<std::int64_t>(t.size()));
+  return ints_to_words(add(add(5, v.size()), chars));
+}
+
 }  // namespace
 
 std::int64_t real_matrix_words(std::int64_t rows, std::int64_t cols) {
@@ -39,11 +45,8 @@ std::int64_t words_needed(const Value &v) {
   switch (v.kind()) {
     case Value::Kind::Real:
       return real_matrix_words(v.rows(), v.cols());
-    case Value::Kind::String: {
-      std::int64_t chars = 0;
-      for (const auto &t : v.texts()) chars = add(chars, static_cast<std::int64_t>(t.size()));
-      return ints_to_words(add(add(5, v.size()), chars));
-    }
+    case Value::Kind::String:
+      return string_matrix_words(v);
     case Value::Kind::List:
     case Value::Kind::TypedList: {
       std::int64_t words = list_header_words(static_cast<std::int64_t>(v.items().size()));
@@ -74,7 +77,7 @@ std::int64_t lay_out_counted(const Value &v, double *at, std::int64_t room, bool
       return words;
     }
     case Value::Kind::String: {
-      const std::int64_t words = words_needed(v);
+      const std::int64_t words = string_matrix_words(v);
       if (words < 0 || words > room) return kNever;
       h[0] = host_blocks::kStringMatrix;
       h[1] = v.rows();
