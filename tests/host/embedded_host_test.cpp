@@ -265,7 +265,8 @@ TEST(EmbeddedHost, ArgumentRoomAndComplexRefusalsWhileLayingOut) {
     }
     EXPECT_FALSE(ran);
     ASSERT_TRUE(refused_by_host(r));
-    EXPECT_NE(r.messages.front().text.find(c.refusal), std::string::npos) << r.messages.front().text;
+    const std::string &text = r.messages.front().text;
+    EXPECT_NE(text.find(c.refusal), std::string::npos) << text;
   }
   host::Host::set_stack_limit(0);
 }

@@ -20,7 +20,8 @@ inline constexpr int code_of_char(unsigned char c) {
 // character instead of a chain of range tests.
 inline constexpr std::array<int, 256> kCodeOfByte = [] {
   std::array<int, 256> codes{};
-  for (int c = 0; c < 256; ++c) codes[static_cast<std::size_t>(c)] = code_of_char(static_cast<unsigned char>(c));
+  for (int c = 0; c < 256; ++c)
+    codes[static_cast<std::size_t>(c)] = code_of_char(static_cast<unsigned char>(c));
   return codes;
 }();
 
