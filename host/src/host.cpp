@@ -109,18 +109,21 @@ CallResult Host::call_values(int number, std::span<const Value> args, int nout) 
   bool laid_out = true;
   for (std::size_t i = 0; i < args.size() && laid_out; ++i) {
     const int k = static_cast<int>(i + 1);
-    if (holds_complex(args[i])) {
+    // Laid out where the variable will start, measured on the way; the
+    // complex refusal comes first, whether or not the value fits.
+    const std::int64_t start = first_free_word();
+    bool complex = false;
+    const std::int64_t words = lay_out_within(args[i], stack_ + start, free_words(), complex);
+    if (complex || (words < 0 && holds_complex(args[i]))) {
       refuse(r, Refusal::UnreadableArgument, fname.c_str(), k, kComplexReason);
       laid_out = false;
       break;
     }
-    const std::int64_t offset = reserve_variable(k, words_needed(args[i]));
-    if (offset < 0) {
+    if (words < 0 || reserve_variable(k, words) != start) {
       refuse(r, Refusal::ArgumentDoesNotFit, fname.c_str(), k);
       laid_out = false;
       break;
     }
-    lay_out(args[i], stack_ + offset);
   }
 
   if (laid_out) {

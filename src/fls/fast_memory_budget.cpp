@@ -50,6 +50,16 @@ std::int64_t distinct_consequents(const EncodedSystem &s) {
   return distinct;
 }
 
+// The smallest limit the setting can name, in bytes (one megabyte).
+constexpr std::int64_t kSmallestSetting = std::int64_t{1} << 20;
+
+// Half the memory of the machine (or of the container), read once: the
+// machine's memory does not change while we run.
+std::int64_t default_memory_limit() {
+  static const double memory = memory_of_process();
+  return static_cast<std::int64_t>(memory / 2);
+}
+
 }  // namespace
 
 std::int64_t eval_memory_limit() {
@@ -61,15 +71,19 @@ std::int64_t eval_memory_limit() {
         megabytes <= (std::int64_t{1} << 43))
       return megabytes * (std::int64_t{1} << 20);
   }
-  // Read once: the machine's memory does not change while we run, and the
-  // setting is read on every call so that a caller may change it.
-  static const double memory = memory_of_process();
-  return static_cast<std::int64_t>(memory / 2);
+  // The setting is read on every call so that a caller may change it.
+  return default_memory_limit();
 }
 
 bool fits_memory(std::int64_t doubles) {
-  return doubles >= 0 &&
-         static_cast<double>(doubles) <= static_cast<double>(eval_memory_limit()) / sizeof(double);
+  if (doubles < 0) return false;
+  // Buffers within the smallest limit the setting can name fit whatever it
+  // says, unless the machine's own limit is lower still: a call of a few
+  // samples need not read the setting.
+  if (doubles <= kSmallestSetting / static_cast<std::int64_t>(sizeof(double)) &&
+      default_memory_limit() >= kSmallestSetting)
+    return true;
+  return static_cast<double>(doubles) <= static_cast<double>(eval_memory_limit()) / sizeof(double);
 }
 
 int threads_within_memory(const EncodedSystem &s, const EngineArrays &a, int threads) {

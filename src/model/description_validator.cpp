@@ -1,6 +1,7 @@
 #include "model/description_validator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -213,6 +214,7 @@ class Reader {
     const Use use = !is_output ? Use::Antecedent
                     : out_.type() == SystemType::Mamdani ? Use::MamdaniConsequent
                                                          : Use::SugenoConsequent;
+    std::fill_n(read_terms_.begin(), std::min<std::int64_t>(mfs->length(), kReadTerms), ReadTerm{});
     for (std::int32_t r = 0; r < out_.nrules; ++r) {
       double *slot = is_output ? out_.consequent_slot(index, r) : out_.antecedent_slot(index, r);
       if (!encode_term(*mfs, out_.rule_code(r, column), use, slot)) return false;
@@ -237,6 +239,15 @@ class Reader {
     if (position > mfs.length()) return fail(kBadRuleIndex);
     if (entry == 0) return true;
 
+    // A term that an earlier rule read already: same checks, same outcome.
+    ReadTerm *known = position <= kReadTerms ? &read_terms_[static_cast<std::size_t>(position - 1)]
+                                             : nullptr;
+    if (known != nullptr && known->slot != nullptr) {
+      entry = (entry < 0 ? -1 : 1) * known->type_code;
+      std::copy_n(known->slot, known->count, slot);
+      return true;
+    }
+
     const Node mf = mfs.item(static_cast<std::int32_t>(position));
     if (!mf.is_typed_list()) return fail(kBadStructure);
     const auto type_field = mf.field("type");
@@ -255,6 +266,7 @@ class Reader {
 
     entry = (entry < 0 ? -1 : 1) * membership::code_of(*type);
     std::copy_n(par.data, count, slot);
+    if (known != nullptr) *known = ReadTerm{membership::code_of(*type), slot, count};
     return true;
   }
 
@@ -274,8 +286,20 @@ class Reader {
     return false;
   }
 
+  // The terms of the variable being read that passed their checks, by
+  // position, with the slot their parameters were first copied to: a term
+  // used by many rules is looked up and checked once. A faulty term stops
+  // the reading, so only passed terms are kept.
+  struct ReadTerm {
+    std::int32_t type_code = 0;
+    const double *slot = nullptr;
+    std::int64_t count = 0;
+  };
+  static constexpr std::int64_t kReadTerms = 32;
+
   EncodedFls &out_;
   ErrorSink &sink_;
+  std::array<ReadTerm, kReadTerms> read_terms_{};
   std::optional<Node> inputs_;
   std::optional<Node> outputs_;
   RealMatrixView rules_;

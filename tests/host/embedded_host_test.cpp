@@ -232,6 +232,45 @@ TEST(EmbeddedHost, ComplexArgumentsAreRefusedAtTheBoundary) {
   }
 }
 
+// Arguments are measured while they are laid out: a value that runs out of
+// room part way is still refused as complex when it holds a complex number
+// anywhere, the refusal names the argument that did not fit, and a value
+// that fills the room exactly is accepted.
+TEST(EmbeddedHost, ArgumentRoomAndComplexRefusalsWhileLayingOut) {
+  host::Host::set_stack_limit(64);
+  const Value too_long = Value::real(1, 100, std::vector<double>(100));
+  const struct {
+    const char *what;
+    std::vector<Value> args;
+    const char *refusal;  // nullptr: the call runs
+  } cases[] = {
+      {"complex after the overflow", {Value::list({too_long, Value::complex(1, 1, {1}, {2})})},
+       "input argument #1: complex"},
+      {"nested overflow", {Value::list({Value::scalar(1), Value::list({too_long})})},
+       "room in the toolbox work area for input argument #1."},
+      {"second argument", {Value::scalar(1), too_long},
+       "room in the toolbox work area for input argument #2."},
+      {"exactly the room", {Value::real(1, 62, std::vector<double>(62))}, nullptr},
+      {"one word over", {Value::real(1, 63, std::vector<double>(63))},
+       "room in the toolbox work area for input argument #1."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    bool ran = false;
+    auto r = run([&ran] { ran = true; }, c.args);
+    if (c.refusal == nullptr) {
+      EXPECT_TRUE(ran);
+      EXPECT_TRUE(r.messages.empty());
+      continue;
+    }
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(refused_by_host(r));
+    const std::string &text = r.messages.front().text;
+    EXPECT_NE(text.find(c.refusal), std::string::npos) << text;
+  }
+  host::Host::set_stack_limit(0);
+}
+
 TEST(EmbeddedHost, OutputTableIsClearedBetweenCalls) {
   auto first = run([] { echo(1, 1); }, {Value::scalar(1)});
   ASSERT_TRUE(succeeded(first));

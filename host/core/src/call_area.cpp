@@ -29,12 +29,22 @@ CallState &state() {
 
 int g_null_header[8];
 
+// Forgets the call's variables but keeps their room: a call lays out a few
+// variables, and the next call would otherwise allocate it again.
+void reset(CallState &s) {
+  s.active = false;
+  s.fname.clear();
+  s.variables.clear();
+  s.top = 0;
+  s.limit = 0;
+}
+
 }  // namespace
 
 void begin_call(std::string fname, int function_number, int arguments, int outputs,
                 std::int64_t usable_words) {
   CallState &s = state();
-  s = CallState{};
+  reset(s);
   s.active = true;
   s.fname = std::move(fname);
   s.limit = std::max<std::int64_t>(0, usable_words);
@@ -44,7 +54,7 @@ void begin_call(std::string fname, int function_number, int arguments, int outpu
   for (int j = 1; j <= kMaxOutputs; ++j) host_blocks::name_output(j, 0);
 }
 
-void end_call() { state() = CallState{}; }
+void end_call() { reset(state()); }
 
 bool call_active() { return state().active; }
 
@@ -77,6 +87,8 @@ std::int64_t free_words() {
   const CallState &s = state();
   return s.active ? s.limit - s.top : 0;
 }
+
+std::int64_t first_free_word() { return state().top; }
 
 std::int64_t variable_offset(int number) {
   const CallState &s = state();

@@ -1,22 +1,12 @@
 // The host's internal character codes. Deliberately not ASCII, so that text
 // read from a string header without conversion is visibly wrong.
+#include "character_code_rules.h"
 #include "ovrin/host_value.h"
 
 namespace ovrin::host {
 
-int char_to_code(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'z') return 10 + (c - 'a');
-  if (c >= 'A' && c <= 'Z') return -(10 + (c - 'A'));
-  return 100 + c;
-}
+int char_to_code(unsigned char c) { return core::code_of_char(c); }
 
-char code_to_char(int code) {
-  if (code >= 0 && code <= 9) return static_cast<char>('0' + code);
-  if (code >= 10 && code <= 35) return static_cast<char>('a' + (code - 10));
-  if (code <= -10 && code >= -35) return static_cast<char>('A' + (-code - 10));
-  if (code >= 100 && code <= 355) return static_cast<char>(code - 100);
-  return '?';
-}
+char code_to_char(int code) { return core::char_of_code(code); }
 
 }  // namespace ovrin::host

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 
+#include "character_code_rules.h"
 #include "gateway/host_interface.h"
 
 namespace ovrin::host::core {
@@ -18,6 +20,12 @@ std::int64_t add(std::int64_t a, std::int64_t b) {
   if (a < 0 || b < 0) return kNever;
   if (a > (std::int64_t{1} << 50) - b) return kNever;
   return a + b;
+}
+
+std::int64_t string_matrix_words(const Value &v) {
+  std::int64_t chars = 0;
+  for (const auto &t : v.texts()) chars = add(chars, static_cast<std::int64_t>(t.size()));
+  return ints_to_words(add(add(5, v.size()), chars));
 }
 
 }  // namespace
@@ -37,11 +45,8 @@ std::int64_t words_needed(const Value &v) {
   switch (v.kind()) {
     case Value::Kind::Real:
       return real_matrix_words(v.rows(), v.cols());
-    case Value::Kind::String: {
-      std::int64_t chars = 0;
-      for (const auto &t : v.texts()) chars = add(chars, static_cast<std::int64_t>(t.size()));
-      return ints_to_words(add(add(5, v.size()), chars));
-    }
+    case Value::Kind::String:
+      return string_matrix_words(v);
     case Value::Kind::List:
     case Value::Kind::TypedList: {
       std::int64_t words = list_header_words(static_cast<std::int64_t>(v.items().size()));
@@ -56,16 +61,24 @@ std::int64_t words_needed(const Value &v) {
 
 namespace {
 
-// Lays `v` out at `at` and returns words_needed(v): a list places each item
-// after the words the one before used, without measuring every item again
-// at every level of nesting.
-std::int64_t lay_out_counted(const Value &v, double *at) {
+// Lays `v` out at `at` within `room` words and returns words_needed(v), or
+// kNever, having written nothing past `room`, when it does not fit. A list
+// places each item after the words the one before used, without measuring
+// every item again at every level of nesting. `complex` is set when any
+// value met holds imaginary parts.
+std::int64_t lay_out_counted(const Value &v, double *at, std::int64_t room, bool &complex) {
   int *h = reinterpret_cast<int *>(at);
+  complex = complex || v.is_complex();
   switch (v.kind()) {
-    case Value::Kind::Real:
+    case Value::Kind::Real: {
+      const std::int64_t words = real_matrix_words(v.rows(), v.cols());
+      if (words < 0 || words > room) return kNever;
       lay_out_real(at, v.rows(), v.cols(), v.reals().data());
-      return real_matrix_words(v.rows(), v.cols());
+      return words;
+    }
     case Value::Kind::String: {
+      const std::int64_t words = string_matrix_words(v);
+      if (words < 0 || words > room) return kNever;
       h[0] = host_blocks::kStringMatrix;
       h[1] = v.rows();
       h[2] = v.cols();
@@ -76,26 +89,40 @@ std::int64_t lay_out_counted(const Value &v, double *at) {
       offsets[0] = 1;
       std::size_t written = 0;
       for (std::size_t i = 0; i < count; ++i) {
-        for (unsigned char c : v.texts()[i]) codes[written++] = char_to_code(c);
+        // The text's bytes and length held in locals: the stores into the
+        // stack cannot be taken for writes to the string.
+        const std::string &text = v.texts()[i];
+        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+        const std::size_t length = text.size();
+        int *to = codes + written;
+        for (std::size_t c = 0; c < length; ++c) to[c] = kCodeOfByte[bytes[c]];
+        written += length;
         offsets[i + 1] = static_cast<int>(written + 1);
       }
-      return ints_to_words(add(add(5, v.size()), static_cast<std::int64_t>(written)));
+      return words;
     }
     case Value::Kind::List:
     case Value::Kind::TypedList: {
       const auto n = static_cast<int>(v.items().size());
+      const std::int64_t header = list_header_words(n);
+      if (header < 0 || header > room) return kNever;
       h[0] = v.type_word();
       h[1] = n;
-      double *data = at + ints_to_words(3 + n);
+      double *data = at + header;
       std::int64_t rel = 1;
       h[2] = 1;
       for (int i = 0; i < n; ++i) {
-        rel += lay_out_counted(v.items()[static_cast<std::size_t>(i)], data + rel - 1);
+        const std::int64_t words = lay_out_counted(v.items()[static_cast<std::size_t>(i)],
+                                                   data + rel - 1, room - header - (rel - 1),
+                                                   complex);
+        if (words < 0) return kNever;
+        rel += words;
         h[3 + i] = static_cast<int>(rel);
       }
-      return add(list_header_words(n), rel - 1);
+      return add(header, rel - 1);
     }
     case Value::Kind::Other:
+      if (room < 3) return kNever;
       h[0] = v.type_word();
       h[1] = 1;
       h[2] = 1;
@@ -108,7 +135,15 @@ std::int64_t lay_out_counted(const Value &v, double *at) {
 
 }  // namespace
 
-void lay_out(const Value &v, double *at) { lay_out_counted(v, at); }
+void lay_out(const Value &v, double *at) {
+  bool complex = false;
+  lay_out_counted(v, at, std::numeric_limits<std::int64_t>::max(), complex);
+}
+
+std::int64_t lay_out_within(const Value &v, double *at, std::int64_t room, bool &complex) {
+  complex = false;
+  return lay_out_counted(v, at, room, complex);
+}
 
 void lay_out_real(double *at, int rows, int cols, const double *data) {
   int *h = reinterpret_cast<int *>(at);
@@ -136,7 +171,7 @@ Value read_back(const int *h) {
       std::vector<std::string> texts;
       for (std::int64_t i = 0; i < count; ++i) {
         std::string t;
-        for (int k = offsets[i]; k < offsets[i + 1]; ++k) t.push_back(code_to_char(codes[k - 1]));
+        for (int k = offsets[i]; k < offsets[i + 1]; ++k) t.push_back(char_of_code(codes[k - 1]));
         texts.push_back(std::move(t));
       }
       return Value::strings(rows, cols, std::move(texts));
@@ -191,7 +226,7 @@ int field_entry(int *header, const char *field) {
     if (static_cast<std::size_t>(end - begin) != field_length) continue;
     bool same = true;
     for (int c = 0; c < end - begin && same; ++c)
-      same = code_to_char(codes[begin - 1 + c]) == field[c];
+      same = char_of_code(codes[begin - 1 + c]) == field[c];
     // Field i (string i + 1) is entry i + 1; a name without a value is absent.
     if (same) return i + 1 <= entries ? static_cast<int>(i + 1) : 0;
   }
@@ -199,7 +234,7 @@ int field_entry(int *header, const char *field) {
 }
 
 void codes_to_text(int n, const int *codes, char *text) {
-  for (int i = 0; i < n; ++i) text[i] = code_to_char(codes[i]);
+  for (int i = 0; i < n; ++i) text[i] = char_of_code(codes[i]);
 }
 
 }  // namespace ovrin::host::core

@@ -34,8 +34,10 @@ std::int64_t reserve_variable(int number, std::int64_t words);
 // Reserves scratch words at the top that belong to no variable; -1 when
 // they do not fit.
 std::int64_t reserve_scratch(std::int64_t words);
-// Words still free for the call.
+// Words still free for the call, and the offset of the first of them (where
+// the next reservation starts).
 std::int64_t free_words();
+std::int64_t first_free_word();
 // Word offset of variable `number`, or -1 when it does not exist.
 std::int64_t variable_offset(int number);
 // Header of variable `number`, or nullptr.

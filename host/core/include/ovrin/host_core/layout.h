@@ -19,6 +19,12 @@ std::int64_t list_header_words(std::int64_t items);
 std::int64_t words_needed(const Value &v);
 // Lays `v` out at `at`, which has words_needed(v) free 8-byte words.
 void lay_out(const Value &v, double *at);
+// Lays `v` out at `at` if it fits in `room` words, measuring it on the way
+// instead of in a pass of its own: the words it took (words_needed(v)), or
+// -1 when it does not fit, in which case it may have written anywhere in
+// the room. `complex` tells whether any value met holds imaginary parts
+// (all of them when it fitted).
+std::int64_t lay_out_within(const Value &v, double *at, std::int64_t room, bool &complex);
 // Lays a rows x cols real matrix out at `at` from its column-major
 // elements; `at` has real_matrix_words(rows, cols) free words.
 void lay_out_real(double *at, int rows, int cols, const double *data);
