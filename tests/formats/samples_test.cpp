@@ -141,6 +141,23 @@ class FewBytesAtATime : public std::streambuf {
   std::size_t next_ = 0;
 };
 
+// What a read gives: its matrix, or the message it fails with.
+struct Outcome {
+  SampleMatrix matrix;
+  std::string error;
+};
+
+template <class Read>
+Outcome outcome_of(Read read) {
+  Outcome o;
+  try {
+    o.matrix = read();
+  } catch (const FormatError &e) {
+    o.error = e.what();
+  }
+  return o;
+}
+
 TEST(Samples, LinesCutAcrossReadsReadAsWhole) {
   const std::string texts[] = {
       "x,y\n0.25,-1e-3\n# c\n\n3,4\n5,6",
@@ -149,25 +166,14 @@ TEST(Samples, LinesCutAcrossReadsReadAsWhole) {
       "1,2\n3\n",
   };
   for (const std::string &text : texts) {
-    std::string whole_error;
-    SampleMatrix whole;
-    try {
-      whole = parse_samples(text, "in");
-    } catch (const FormatError &e) {
-      whole_error = e.what();
-    }
+    const Outcome whole = outcome_of([&] { return parse_samples(text, "in"); });
     for (const std::size_t bytes : {1, 2, 3, 7}) {
       FewBytesAtATime source(text, bytes);
       std::istream in(&source);
-      std::string cut_error;
-      SampleMatrix cut;
-      try {
-        cut = read_samples(in, "in");
-      } catch (const FormatError &e) {
-        cut_error = e.what();
-      }
-      EXPECT_EQ(cut_error, whole_error) << text << " in pieces of " << bytes;
-      EXPECT_EQ(cut.column_major, whole.column_major) << text << " in pieces of " << bytes;
+      const Outcome cut = outcome_of([&] { return read_samples(in, "in"); });
+      EXPECT_EQ(cut.error, whole.error) << text << " in pieces of " << bytes;
+      EXPECT_EQ(cut.matrix.column_major, whole.matrix.column_major)
+          << text << " in pieces of " << bytes;
     }
   }
 }

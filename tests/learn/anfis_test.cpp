@@ -69,6 +69,9 @@ TrainingData samples_of(double (*f)(double, double)) {
   return d;
 }
 
+// A smooth surface the two-by-two grid can learn but not fit exactly.
+double wave(double x, double y) { return std::sin(2 * x) + 0.5 * y * y; }
+
 double squared_error(const SugenoNetwork &n, const TrainingData &d) {
   const DataMatrix firing = firing_strengths(n, grade_terms(n, d.inputs), d.inputs.rows());
   const double e = rmse(network_outputs(n, d.inputs, firing), d.targets);
@@ -104,12 +107,11 @@ TEST(Anfis, LeastSquaresReproducesARepresentableTarget) {
 }
 
 TEST(Anfis, TrainingLowersTheErrorAndKeepsTheBestValidationEpoch) {
-  const TrainingData train =
-      samples_of([](double x, double y) { return std::sin(2 * x) + 0.5 * y * y; });
+  const TrainingData train = samples_of(wave);
   AnfisOptions o;
   o.epochs = 30;
   o.initial_step = 0.05;
-  o.validation = samples_of([](double x, double y) { return std::sin(2 * x) + 0.5 * y * y + 0.01; });
+  o.validation = samples_of([](double x, double y) { return wave(x, y) + 0.01; });
   const AnfisResult r = train_anfis(two_by_two(), train, o);
   ASSERT_EQ(r.training_rmse.size(), 30u);
   EXPECT_LT(r.training_rmse.back(), r.training_rmse.front());
@@ -126,8 +128,7 @@ TEST(Anfis, TrainingLowersTheErrorAndKeepsTheBestValidationEpoch) {
 }
 
 TEST(Anfis, StepMovesTheTermsByItsLengthAndFollowsTheErrorHistory) {
-  const TrainingData train =
-      samples_of([](double x, double y) { return std::sin(2 * x) + 0.5 * y * y; });
+  const TrainingData train = samples_of(wave);
   AnfisOptions o;
   o.epochs = 2;
   o.initial_step = 0.05;
