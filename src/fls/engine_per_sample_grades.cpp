@@ -56,10 +56,12 @@ void side_grades(VectorSet set, const double *x, std::int64_t n, double base, do
 
 namespace {
 
+// Asked of the processor once, as the kernels' own choice is.
 VectorSet widest() {
-  return available(VectorSet::Avx512) ? VectorSet::Avx512
-         : available(VectorSet::Avx2) ? VectorSet::Avx2
-                                      : VectorSet::Baseline;
+  static const VectorSet set = available(VectorSet::Avx512) ? VectorSet::Avx512
+                               : available(VectorSet::Avx2) ? VectorSet::Avx2
+                                                            : VectorSet::Baseline;
+  return set;
 }
 
 }  // namespace

@@ -95,8 +95,9 @@ using CentroidSums = void (*)(const double *z, const double *const *lanes, std::
 // set applied on all of the chunk (so its grades must be +-0 on the chunk
 // outside [lo, hi)). The list in `sets` is the work of `active`. Unless z is
 // null, then sums[0] += z(k) out(k) and sums[1] += out(k) for k in
-// increasing order, each chunk's sums taken right after the chunk (the
-// chain of additions then overlaps the next chunk's aggregation).
+// increasing order, each chunk's sums taken while the next chunk is
+// aggregated and finished before that chunk's own (the chain of additions
+// then overlaps the aggregation).
 using AggregateByChunks = void (*)(ActiveSets &active, std::int64_t from, std::int64_t to,
                                    double *out, const double *z, double *sums);
 

@@ -361,19 +361,26 @@ class LaneGroup {
     return fired >= kChunkedRules * size_;
   }
 
+  // Lane l's aggregated set of output o into `set` (held at +0 outside its
+  // sets' stretches), and the stretch [lo, hi) it covers (lo = points, hi =
+  // 0 when no rule of the lane fires).
+  void build_set(int l, std::int64_t o, double *set, std::int64_t &lo, std::int64_t &hi) const {
+    lo = plan_.points(o);
+    hi = 0;
+    for_each_set(l, o, [&](const ConsequentSet &c, double f) {
+      imply_aggregate_(set + c.lo, c.grades + c.lo, c.hi - c.lo, f);
+      lo = std::min(lo, c.lo);
+      hi = std::max(hi, c.hi);
+    });
+  }
+
   // The centroid with whole sets: each lane's built on the stretches of its
   // rules, the sums of all lanes side by side.
   void centroid_by_lanes(std::int64_t o) {
     const std::int64_t n = plan_.points(o);
     std::int64_t lo[kLanes], hi[kLanes], from = n, to = 0;
     for (int l = 0; l < size_; ++l) {
-      lo[l] = n;
-      hi[l] = 0;
-      for_each_set(l, o, [&](const ConsequentSet &set, double f) {
-        imply_aggregate_(lane_set_[l] + set.lo, set.grades + set.lo, set.hi - set.lo, f);
-        lo[l] = std::min(lo[l], set.lo);
-        hi[l] = std::max(hi[l], set.hi);
-      });
+      build_set(l, o, lane_set_[l], lo[l], hi[l]);
       from = std::min(from, lo[l]);
       to = std::max(to, hi[l]);
     }
@@ -446,12 +453,8 @@ class LaneGroup {
     const double *z = plan_.z(o);
     double *whole = scratch_.whole_set;
     for (int l = 0; l < size_; ++l) {
-      std::int64_t lo = n, hi = 0;
-      for_each_set(l, o, [&](const ConsequentSet &set, double f) {
-        imply_aggregate_(whole + set.lo, set.grades + set.lo, set.hi - set.lo, f);
-        lo = std::min(lo, set.lo);
-        hi = std::max(hi, set.hi);
-      });
+      std::int64_t lo, hi;
+      build_set(l, o, whole, lo, hi);
       defuzzify_plainly(o, l, [&](double &result) {
         return defuzz::defuzzify_by_code(method, z, n, whole, result, failure_);
       });

@@ -110,8 +110,6 @@ class MamdaniPlan {
   WorkBuffer<std::int64_t> set_of_rule_;
 };
 
-
-
 // One thread's room.
 struct MamdaniScratch {
   double *whole_set = nullptr;  // max_points(), kept at +0 between uses

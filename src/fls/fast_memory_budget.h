@@ -2,8 +2,10 @@
 //
 // A Mamdani call's buffers grow with the resolution: evalfls's work area
 // (3 x resolution), the sample points of every output and the grades of
-// every distinct consequent set (one resolution each), and on every thread
-// a whole set and the work of one row (kResolutionsPerThread). Filling them is
+// every distinct consequent set (one resolution each, padded with +0 to
+// whole centroid chunks where the centroid goes by chunks), and on every
+// thread a whole set and the work of one row (kResolutionsPerThread; the
+// lanes' sets and tiles beside them have a fixed bound). Filling them is
 // what takes the memory, so their sum is weighed before any is taken: a
 // call that would not fit runs on fewer threads (the results do not depend
 // on the count), or fails at once with "No more memory!" instead of
