@@ -17,8 +17,16 @@ std::string base_name(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-codegen::LibraryMessage message_of(const LibraryError &e) {
-  return {999, e.messages().empty() ? std::string() : e.messages().front()};
+// What `call` returns, or the message the library raised instead.
+template <class Call>
+codegen::LibraryAnswer answer_of(Call call) {
+  try {
+    return {call(), std::nullopt};
+  } catch (const LibraryError &e) {
+    codegen::LibraryMessage message;
+    if (!e.messages().empty()) message.text = e.messages().front();
+    return {{}, message};
+  }
 }
 
 // The library as the command reaches it: systems encoded and evaluated in
@@ -28,26 +36,16 @@ class CommandLibrary final : public codegen::LibraryAccess {
   explicit CommandLibrary(Library &library) : library_(library) {}
 
   codegen::LibraryAnswer encode(const Value &description) override {
-    try {
-      return {library_.encode(description), std::nullopt};
-    } catch (const LibraryError &e) {
-      return {{}, message_of(e)};
-    }
+    return answer_of([&] { return library_.encode(description); });
   }
   codegen::LibraryAnswer evaluate(const Value &samples, const Value &description,
                                   const Value &resolution) override {
-    try {
-      return {{library_.evaluate(samples, description, resolution, false).outputs}, std::nullopt};
-    } catch (const LibraryError &e) {
-      return {{}, message_of(e)};
-    }
+    return answer_of([&] {
+      return std::vector<Value>{library_.evaluate(samples, description, resolution, false).outputs};
+    });
   }
   codegen::LibraryAnswer function(const std::string &name, std::vector<Value> args) override {
-    try {
-      return {{library_.function(name, std::move(args))}, std::nullopt};
-    } catch (const LibraryError &e) {
-      return {{}, message_of(e)};
-    }
+    return answer_of([&] { return std::vector<Value>{library_.function(name, std::move(args))}; });
   }
 
  private:

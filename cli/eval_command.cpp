@@ -82,8 +82,8 @@ void append_rows(std::string &text, const std::vector<Columns> &parts, std::size
   text.append(block.data(), out);
 }
 
-// Runs task(k) for every k from 0 to tasks - 1, each on a thread of its own
-// (started as the evaluation starts its threads). What a task throws (no
+// Runs task(k) for every k from 0 to tasks - 1 on up to `tasks` threads, as
+// the evaluation hands out its own work. What a task throws (no
 // memory left) is thrown here, once every task has returned.
 void run_on_threads(std::int64_t tasks, const std::function<void(std::int64_t)> &task) {
   std::vector<std::exception_ptr> failed(static_cast<std::size_t>(tasks));

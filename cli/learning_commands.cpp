@@ -1,7 +1,5 @@
 // ovrin genfis and ovrin train: a Takagi-Sugeno system from data, and its
 // hybrid training.
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 

@@ -1,7 +1,6 @@
 // ovrin plot: the membership functions of every variable, evaluated with
 // mfeval, and the outputs evaluated with evalfls: against the input for a
 // one-input system, as colour maps over the two inputs of a two-input one.
-#include <algorithm>
 
 #include "commands.h"
 #include "fls/inference_rules.h"

@@ -13,12 +13,15 @@ namespace {
 
 constexpr std::int64_t kPoints = 201;
 
-CurvePanel by_epoch(const std::string &title, const std::string &y_label) {
+// A panel over the epochs 1 to `epochs`.
+CurvePanel by_epoch(const std::string &title, const std::string &y_label, std::size_t epochs) {
   CurvePanel p;
   p.title = title;
   p.x_label = "epoch";
   p.y_label = y_label;
   p.y_spans_unit = false;
+  p.x_min = 1;
+  p.x_max = static_cast<double>(epochs);
   return p;
 }
 
@@ -34,16 +37,12 @@ std::string training_plot(Library &library, const host::Value &initial,
                           const host::Value &trained, const learn::AnfisResult &result,
                           const std::string &source) {
   const std::size_t epochs = result.training_rmse.size();
-  CurvePanel errors = by_epoch("errors by epoch", "RMSE");
-  errors.x_min = 1;
-  errors.x_max = static_cast<double>(epochs);
+  CurvePanel errors = by_epoch("errors by epoch", "RMSE", epochs);
   errors.curves.push_back(epoch_curve("training", result.training_rmse));
   if (!result.validation_rmse.empty())
     errors.curves.push_back(epoch_curve("validation", result.validation_rmse));
   errors.notes.push_back("epoch " + std::to_string(result.best_epoch) + " kept");
-  CurvePanel steps = by_epoch("step size by epoch", "step size");
-  steps.x_min = 1;
-  steps.x_max = static_cast<double>(epochs);
+  CurvePanel steps = by_epoch("step size by epoch", "step size", epochs);
   steps.curves.push_back(epoch_curve("step size", result.step_sizes));
 
   std::vector<CurvePanel> panels{std::move(errors), std::move(steps)};

@@ -42,8 +42,8 @@ class SampleStream {
   // next call throws its FormatError, naming the line.
   std::int64_t read(std::int64_t max_rows, SampleChunk &chunk);
 
-  // Runs task(k) for every k from 0 to tasks - 1, at once on threads of
-  // its own, and returns when all have returned (throwing what a task threw).
+  // Runs task(k) for every k from 0 to tasks - 1, on several threads at
+  // once, and returns when all have returned (throwing what a task threw).
   using TaskRunner =
       std::function<void(std::int64_t tasks, const std::function<void(std::int64_t)> &task)>;
   // Parses the lines of a chunk in up to `threads` pieces at once through

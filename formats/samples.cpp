@@ -12,21 +12,16 @@ namespace ovrin::formats {
 SampleMatrix read_samples(std::istream &in, const std::string &source_name) {
   SampleStream stream(in, source_name);
   SampleChunk chunk;
-  std::vector<double> row_major;
-  std::int64_t rows = 0, cols = 0;
+  SampleChunk all;
   while (stream.read(std::numeric_limits<std::int64_t>::max(), chunk) > 0) {
-    row_major.insert(row_major.end(), chunk.row_major.begin(), chunk.row_major.end());
-    rows += chunk.rows;
-    cols = chunk.cols;
+    all.row_major.insert(all.row_major.end(), chunk.row_major.begin(), chunk.row_major.end());
+    all.rows += chunk.rows;
+    all.cols = chunk.cols;
   }
   SampleMatrix m;
-  m.rows = rows;
-  m.cols = rows > 0 ? cols : chunk.cols;
-  m.column_major.resize(row_major.size());
-  const auto r = static_cast<std::size_t>(m.rows);
-  const auto c = static_cast<std::size_t>(m.cols);
-  for (std::size_t i = 0; i < r; ++i)
-    for (std::size_t j = 0; j < c; ++j) m.column_major[j * r + i] = row_major[i * c + j];
+  m.rows = all.rows;
+  m.cols = all.rows > 0 ? all.cols : chunk.cols;
+  all.to_column_major(m.column_major);
   return m;
 }
 
