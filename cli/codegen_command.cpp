@@ -12,11 +12,6 @@ using host::Value;
 
 namespace {
 
-std::string base_name(const std::string &path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // What `call` returns, or the message the library raised instead.
 template <class Call>
 codegen::LibraryAnswer answer_of(Call call) {
@@ -69,13 +64,13 @@ Output run_codegen(const Arguments &args, Context &ctx) {
   if (!output_path || *output_path == "-") throw UsageError("give the C file to write: -o FILE.c");
   const std::string &path = args.positional()[0];
   codegen::CodegenRequest request;
-  request.source = base_name(path);
+  request.source = codegen::base_name(path);
   request.function = args.value("--function").value_or(codegen::c_identifier(stem_of(path)));
   // Judged before the system is read, as every other usage error.
   if (!codegen::is_c_identifier(request.function))
     throw UsageError("--function takes a C identifier, not \"" + request.function + "\"");
   const auto header_path = args.value("--header");
-  if (header_path) request.header = base_name(*header_path);
+  if (header_path) request.header = codegen::base_name(*header_path);
   if (args.value("--resolution")) request.resolution = resolution_value(args);
   request.constant_tables = args.flag("--tables");
 

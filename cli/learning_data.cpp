@@ -9,11 +9,7 @@ namespace ovrin::cli {
 learn::DataMatrix read_data(const std::string &path, std::istream &standard_input) {
   const formats::SampleMatrix s = path == "-" ? formats::read_samples(standard_input, "standard input")
                                              : formats::read_samples_file(path);
-  learn::DataMatrix m(s.rows, s.cols);
-  for (std::int64_t r = 0; r < s.rows; ++r)
-    for (std::int64_t c = 0; c < s.cols; ++c)
-      m(r, c) = s.column_major[static_cast<std::size_t>(c * s.rows + r)];
-  return m;
+  return learn::DataMatrix::from_column_major(s.rows, s.cols, s.column_major);
 }
 
 std::string matrix_section(const std::string &name, const learn::DataMatrix &m) {

@@ -40,6 +40,11 @@ std::vector<std::int32_t> resolution_of(LibraryAccess &library, const Value &des
 
 }  // namespace
 
+std::string base_name(const std::string &path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool is_c_identifier(const std::string &name) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
   for (const char c : name)

@@ -17,8 +17,9 @@
 
 namespace ovrin::codegen {
 
-// Above this many points per output the generated loops and tables stop
-// being code anyone deploys.
+// Above this many points per output the generated loops stop being code
+// anyone deploys; above this many grades in all (points times sets, over
+// every output) the constant tables do.
 inline constexpr std::int64_t kMaxResolution = 10000000;
 inline constexpr std::int64_t kMaxTableGrades = 10000000;
 
@@ -46,6 +47,10 @@ struct CodegenRequest {
 };
 
 bool is_c_identifier(const std::string &name);
+
+// A path's last component, as the banner names the source and the source
+// includes its header.
+std::string base_name(const std::string &path);
 
 // Throws LibraryRefusal with flsencode's message for a system the library
 // refuses and with evalfls's for a resolution it refuses, RequestError for

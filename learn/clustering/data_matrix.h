@@ -37,6 +37,24 @@ class DataMatrix {
     return m;
   }
 
+  // From rows x cols values stored column by column (as Scilab and the
+  // sample reader hold a matrix), and back.
+  static DataMatrix from_column_major(std::int64_t rows, std::int64_t cols,
+                                      std::span<const double> values) {
+    DataMatrix m(rows, cols);
+    for (std::int64_t c = 0; c < cols; ++c)
+      for (std::int64_t r = 0; r < rows; ++r)
+        m(r, c) = values[static_cast<std::size_t>(c * rows + r)];
+    return m;
+  }
+  std::vector<double> column_major() const {
+    std::vector<double> values(values_.size());
+    for (std::int64_t c = 0; c < cols_; ++c)
+      for (std::int64_t r = 0; r < rows_; ++r)
+        values[static_cast<std::size_t>(c * rows_ + r)] = (*this)(r, c);
+    return values;
+  }
+
   std::int64_t rows() const { return rows_; }
   std::int64_t cols() const { return cols_; }
   double &operator()(std::int64_t r, std::int64_t c) { return values_[index(r, c)]; }

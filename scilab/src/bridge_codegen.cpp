@@ -42,7 +42,7 @@ class BridgeLibrary final : public codegen::LibraryAccess {
   explicit BridgeLibrary(std::string fname) : fname_(std::move(fname)) {}
 
   LibraryAnswer encode(const Value &description) override {
-    return call("flsencode", {description}, 7, std::nullopt);
+    return call("flsencode", {description}, kEncodedResults, std::nullopt);
   }
   LibraryAnswer evaluate(const Value &samples, const Value &description,
                          const Value &resolution) override {
@@ -103,13 +103,8 @@ const std::string *single_string(const Value &v) {
   return v.kind() == Value::Kind::String && v.size() == 1 ? &v.texts().front() : nullptr;
 }
 
-std::string base_name(const std::string &path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string stem(const std::string &path) {
-  const std::string base = base_name(path);
+  const std::string base = codegen::base_name(path);
   return base.substr(0, base.find_last_of('.'));
 }
 
@@ -159,7 +154,7 @@ std::optional<std::string> read_request(std::string_view fname, const std::vecto
   const std::string *own_name = system_name ? single_string(*system_name) : nullptr;
   request.code.function =
       function.value_or(codegen::c_identifier(own_name && !own_name->empty() ? *own_name : stem(*path)));
-  if (!request.header_path.empty()) request.code.header = base_name(request.header_path);
+  if (!request.header_path.empty()) request.code.header = codegen::base_name(request.header_path);
   request.code.source = "a Scilab typed list";
   return std::nullopt;
 }

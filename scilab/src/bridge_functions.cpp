@@ -124,7 +124,6 @@ std::span<const double> reals_of(const int *header) {
 }
 
 BridgeOutcome block_parameters(std::string_view fname, const std::vector<Value> &args) {
-  constexpr int kEncodedResults = 7;
   const std::string name(fname);
   if (auto refusal = start_library_call(name, *library_function_number("flsencode"), {args[0]},
                                         kEncodedResults))

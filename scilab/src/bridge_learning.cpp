@@ -133,19 +133,11 @@ class Options {
 
 // Scilab's column-major matrix as rows of samples, and back.
 DataMatrix matrix_of(const Value &v) {
-  DataMatrix m(v.rows(), v.cols());
-  for (std::int64_t c = 0; c < v.cols(); ++c)
-    for (std::int64_t r = 0; r < v.rows(); ++r)
-      m(r, c) = v.reals()[static_cast<std::size_t>(c * v.rows() + r)];
-  return m;
+  return DataMatrix::from_column_major(v.rows(), v.cols(), v.reals());
 }
 
 Value value_of(const DataMatrix &m) {
-  std::vector<double> column_major(static_cast<std::size_t>(m.rows() * m.cols()));
-  for (std::int64_t c = 0; c < m.cols(); ++c)
-    for (std::int64_t r = 0; r < m.rows(); ++r)
-      column_major[static_cast<std::size_t>(c * m.rows() + r)] = m(r, c);
-  return Value::real(static_cast<int>(m.rows()), static_cast<int>(m.cols()), std::move(column_major));
+  return Value::real(static_cast<int>(m.rows()), static_cast<int>(m.cols()), m.column_major());
 }
 
 DataMatrix data_argument(std::string_view fname, const std::vector<Value> &args, int position,
@@ -155,7 +147,6 @@ DataMatrix data_argument(std::string_view fname, const std::vector<Value> &args,
 
 // The library's message for a system flsencode refuses, if it does.
 std::optional<BridgeOutcome> library_refusal(std::string_view fname, const Value &fls) {
-  constexpr int kEncodedResults = 7;
   if (auto refusal = start_library_call(std::string(fname), *library_function_number("flsencode"),
                                         std::vector<Value>{fls}, kEncodedResults))
     return BridgeOutcome{{}, *refusal};

@@ -27,8 +27,9 @@
 
 namespace ovrin::bridge {
 
-// The most arguments a learning function takes: its fixed ones and every
-// option once.
+// At least as many arguments as a learning function takes with its fixed
+// ones and every option once (15 for fls_genfis), with room for options to
+// come.
 inline constexpr int kMaxLearningArguments = 20;
 
 BridgeOutcome cmeans_clustering(std::string_view fname, const std::vector<host::Value> &args);

@@ -25,6 +25,9 @@ struct CallArgument {
   RealView real;
 };
 
+// The results of flsencode: the seven encoded arrays.
+inline constexpr int kEncodedResults = 7;
+
 // Starts the call and lays the arguments out as variables 1, 2, ...; when
 // one does not fit, ends the call and returns the message to raise.
 std::optional<std::string> start_library_call(const std::string &fname, int number,
