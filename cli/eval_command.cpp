@@ -183,6 +183,12 @@ void evaluate_into(Context &ctx, const double *samples, int rows, int cols,
   }
 }
 
+// The firing-strength columns written per sample: one per rule when they
+// were asked for.
+int firing_columns(const SystemHandle &system, const EvalSettings &set) {
+  return set.firing ? static_cast<int>(ovrin_system_rules(system.get())) : 0;
+}
+
 // A chunk's samples (column-major), outputs, firing strengths and text, in
 // buffers kept from one chunk to the next: fresh pages for every chunk cost
 // more than writing into the pages of the chunk before.
@@ -198,15 +204,15 @@ struct ChunkBuffers {
   void evaluate_and_print(Context &ctx, const double *inputs, std::size_t rows, int cols,
                           const SystemHandle &system, const EvalSettings &set, bool with_inputs) {
     const auto nout = static_cast<int>(ovrin_system_outputs(system.get()));
-    const auto nrules = static_cast<int>(ovrin_system_rules(system.get()));
+    const int nfiring = firing_columns(system, set);
     outputs.resize(rows * static_cast<std::size_t>(nout));
-    if (set.firing) firing.resize(rows * static_cast<std::size_t>(nrules));
+    firing.resize(rows * static_cast<std::size_t>(nfiring));
     evaluate_into(ctx, inputs, static_cast<int>(rows), cols, system, nout, set, outputs.data(),
                   firing.data());
     std::vector<Columns> parts;
     if (with_inputs) parts.push_back({inputs, cols});
     parts.push_back({outputs.data(), nout});
-    if (set.firing) parts.push_back({firing.data(), nrules});
+    if (set.firing) parts.push_back({firing.data(), nfiring});
     print_rows(pieces, parts, rows);
   }
 };
@@ -224,9 +230,7 @@ Output eval_grid(Context &ctx, const Value &system, const SystemView &view,
   buffers.evaluate_and_print(ctx, samples.reals().data(), static_cast<std::size_t>(samples.rows()),
                              samples.cols(), encoded, set, true);
   Output out;
-  if (set.header)
-    out.text = header_line(view, true,
-                           set.firing ? static_cast<int>(ovrin_system_rules(encoded.get())) : 0);
+  if (set.header) out.text = header_line(view, true, firing_columns(encoded, set));
   for (const std::string &piece : buffers.pieces) out.text += piece;
   return out;
 }
@@ -236,16 +240,14 @@ void eval_stream(Context &ctx, std::istream &in, const std::string &source, cons
                  const SystemView &view, std::int64_t chunk_rows, const EvalSettings &set,
                  OutputSink &sink) {
   // The description and the resolution are judged once, before any sample
-  // is read, on no sample at all; that call also gives the rule count of
-  // the header, and is the whole evaluation of an input without samples.
+  // is read, on no sample at all; that call is also the whole evaluation of
+  // an input without samples.
   const SystemHandle encoded = ctx.library.encoded(system);
-  const Evaluation none = ctx.library.evaluate(
-      Value::real(0, static_cast<int>(view.inputs.size()), {}), encoded, set.resolution,
-      set.firing);
+  ctx.library.evaluate(Value::real(0, static_cast<int>(view.inputs.size()), {}), encoded,
+                       set.resolution, set.firing);
   // Nothing is written before the first rows, so that a command failing on
   // its first chunk writes nothing (and creates no output file).
-  std::string text = set.header ? header_line(view, false, none.firing ? none.firing->cols() : 0)
-                                : "";
+  std::string text = set.header ? header_line(view, false, firing_columns(encoded, set)) : "";
 
   SampleStream stream(in, source);
   stream.parse_in_parallel(fls::fast::thread_setting(), run_on_threads);

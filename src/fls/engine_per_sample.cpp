@@ -15,7 +15,6 @@
 #include "operators/column_fold.h"
 #include "operators/complement.h"
 #include "operators/norms.h"
-#include "operators/operator_classes.h"
 
 namespace ovrin::fls {
 namespace {
@@ -213,13 +212,17 @@ class CleanSample {
   // checked once.
   bool checked(std::int32_t entry, const double *p) const {
     for (int k = 0; k < checked_count_; ++k)
-      if (checked_[k].entry == entry &&
-          (checked_[k].params == p || same_params(checked_[k].params, p)))
-        return true;
+      if (same_term(checked_[k].entry, checked_[k].params, entry, p)) return true;
     return false;
   }
   void remember_checked(std::int32_t entry, const double *p) {
     if (checked_count_ < kChecked) checked_[checked_count_++] = {entry, p};
+  }
+  // The same signed entry with the same parameters (at one address, or
+  // with the same bits).
+  bool same_term(std::int32_t entry_x, const double *x, std::int32_t entry_y,
+                 const double *y) const {
+    return entry_x == entry_y && (x == y || same_params(x, y));
   }
   bool same_params(const double *x, const double *y) const {
     const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(s_.consequent_width, 0)) *
@@ -231,8 +234,7 @@ class CleanSample {
 
   const KeptSet *kept(std::int32_t entry, const double *p) const {
     for (int k = 0; k < kept_count_; ++k)
-      if (kept_[k].entry == entry && (kept_[k].params == p || same_params(kept_[k].params, p)))
-        return &kept_[k];
+      if (same_term(kept_[k].entry, kept_[k].params, entry, p)) return &kept_[k];
     return nullptr;
   }
 
@@ -498,12 +500,10 @@ class OneSampleFiring {
   // (which for them raise nothing); false for the other norms.
   static bool fold_min_or_max(const EncodedSystem &s, std::int32_t connective,
                               const double *grades, double *strength) {
-    if (s.nin < 1) return false;
-    const bool by_max = combines_with_snorm(connective);
-    const int code = s.fls_codes[by_max ? kSNormClass : kTNormClass];
-    if (code != (by_max ? static_cast<int>(operators::SNormClass::Max)
-                        : static_cast<int>(operators::TNormClass::Min)))
+    if (s.nin < 1 ||
+        !folds_by_min_or_max(connective, s.fls_codes[kTNormClass], s.fls_codes[kSNormClass]))
       return false;
+    const bool by_max = combines_with_snorm(connective);
     double y = grades[0];
     for (std::int64_t i = 1; i < s.nin; ++i)
       y = by_max ? operators::max_step(y, grades[i]) : operators::min_step(y, grades[i]);

@@ -8,7 +8,6 @@
 #include "operators/column_fold.h"
 #include "operators/complement.h"
 #include "operators/norms.h"
-#include "operators/operator_classes.h"
 
 namespace ovrin::fls::fast {
 namespace {
@@ -110,14 +109,14 @@ bool fire_block(const EncodedSystem &s, const EngineArrays &a, const FiringPlan 
   // Under the min t-norm and the max s-norm, whose steps never fail, a
   // rule's strength is folded straight from its terms' grades, shared slots
   // included, rather than from copies of them in the rule's columns.
-  const bool min_and = s.fls_codes[kTNormClass] == static_cast<int>(operators::TNormClass::Min);
-  const bool max_or = s.fls_codes[kSNormClass] == static_cast<int>(operators::SNormClass::Max);
+  const std::int32_t tnorm_class = s.fls_codes[kTNormClass];
+  const std::int32_t snorm_class = s.fls_codes[kSNormClass];
   const double *operands[kFoldedInputs];
 
   for (std::int64_t r = 0; r < s.nrules; ++r) {
     const std::int32_t connective = s.connective(r);
     const bool folded = s.nin >= 1 && s.nin <= kFoldedInputs &&
-                        (combines_with_snorm(connective) ? max_or : min_and);
+                        folds_by_min_or_max(connective, tnorm_class, snorm_class);
     // Input i's grades are those at `at`, copied into its column unless folded.
     auto place = [&](std::int64_t i, const double *at) {
       double *column = grades + i * count;

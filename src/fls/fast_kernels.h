@@ -63,6 +63,10 @@ struct ActiveSets {
 // Points per chunk of the centroid: the registers of one lane's set.
 inline constexpr std::int64_t kChunk = 32;
 
+// The chunk bound at or below point k, and at or above it (k >= 0).
+constexpr std::int64_t chunk_floor(std::int64_t k) { return k - k % kChunk; }
+constexpr std::int64_t chunk_ceil(std::int64_t k) { return chunk_floor(k + kChunk - 1); }
+
 // One lane's firing sets for the centroid by chunks, in rule order: `all`
 // holds `count` sets; `active` room for as many, the kernel's list of those
 // that meet the current chunk, drawn again at each chunk bound.

@@ -160,6 +160,12 @@ void store_sums(double *sums, const Vec &s0, const Vec &s1, const Vec &s2, const
   std::memcpy(sums + 3 * kWidth, &s3, sizeof s3);
 }
 
+// One point's terms added to a vector of each centroid sum: w += z x, t += x.
+[[gnu::always_inline]] inline void add_point(Vec &w, Vec &t, const Vec &z, const Vec &x) {
+  w = w + z * x;
+  t = t + x;
+}
+
 // Four vectors of sums for each of the two totals: as many independent
 // chains of additions, named so that they stay in registers.
 void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
@@ -178,14 +184,10 @@ void centroid_sums(const double *z, const double *const *lanes, std::int64_t lo,
     column(4, k, x1);
     column(8, k, x2);
     column(12, k, x3);
-    w0 = w0 + zk * x0;
-    t0 = t0 + x0;
-    w1 = w1 + zk * x1;
-    t1 = t1 + x1;
-    w2 = w2 + zk * x2;
-    t2 = t2 + x2;
-    w3 = w3 + zk * x3;
-    t3 = t3 + x3;
+    add_point(w0, t0, zk, x0);
+    add_point(w1, t1, zk, x1);
+    add_point(w2, t2, zk, x2);
+    add_point(w3, t3, zk, x3);
   }
   store_sums(weighted, w0, w1, w2, w3);
   store_sums(total, t0, t1, t2, t3);
@@ -255,14 +257,10 @@ void chunk_sums(const double *z, const double *tiles, double *weighted, double *
     const Vec x3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
     const Vec z0 = {zv[0], zv[0], zv[0], zv[0]}, z1 = {zv[1], zv[1], zv[1], zv[1]};
     const Vec z2 = {zv[2], zv[2], zv[2], zv[2]}, z3 = {zv[3], zv[3], zv[3], zv[3]};
-    w = w + z0 * x0;
-    t = t + x0;
-    w = w + z1 * x1;
-    t = t + x1;
-    w = w + z2 * x2;
-    t = t + x2;
-    w = w + z3 * x3;
-    t = t + x3;
+    add_point(w, t, z0, x0);
+    add_point(w, t, z1, x1);
+    add_point(w, t, z2, x2);
+    add_point(w, t, z3, x3);
   };
   // Eight lanes at a time, which keeps their sums in registers.
   for (std::int64_t v = 0; v < kChunk / kWidth; ++v) {

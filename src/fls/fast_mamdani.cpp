@@ -137,8 +137,8 @@ MamdaniPlan::Outcome MamdaniPlan::build(const EncodedSystem &s, const EngineArra
     std::int64_t *b = bounds_.data() + bound_count, m = 0;
     for (const ConsequentSet &set : sets(o)) {
       if (set.lo >= set.hi) continue;
-      b[m++] = set.lo - set.lo % kChunk;
-      b[m++] = (set.hi + kChunk - 1) / kChunk * kChunk;
+      b[m++] = chunk_floor(set.lo);
+      b[m++] = chunk_ceil(set.hi);
     }
     std::sort(b, b + m);
     bound_count += std::unique(b, b + m) - b;
@@ -440,8 +440,7 @@ class LaneGroup {
     // add +0 where no set meets them.
     const std::span<const std::int64_t> bounds = plan_.chunk_bounds(o);
     if (from < to)
-      centroid_by_chunks_(lanes, size_, z, from - from % kChunk,
-                          (to + kChunk - 1) / kChunk * kChunk, bounds.data(),
+      centroid_by_chunks_(lanes, size_, z, chunk_floor(from), chunk_ceil(to), bounds.data(),
                           static_cast<std::int64_t>(bounds.size()), scratch_.tiles, weighted,
                           total);
     publish_centroids(o, weighted, total);

@@ -147,7 +147,7 @@ inline constexpr std::int64_t kWholeLanePoints = 4096;
 // Points kept per output and per consequent set: max_points, rounded up to
 // a multiple of kChunk where the centroid may go by chunks.
 constexpr std::int64_t padded_points(std::int64_t max_points) {
-  return max_points < kChunkedPoints ? max_points : (max_points + kChunk - 1) / kChunk * kChunk;
+  return max_points < kChunkedPoints ? max_points : chunk_ceil(max_points);
 }
 
 // Doubles of one MamdaniScratch, and its whole numbers; -1 when too large.

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "foundation/blas.h"
+#include "operators/operator_classes.h"
 
 #define OVRIN_LANE_RULE [[gnu::always_inline]] inline
 
@@ -47,6 +48,17 @@ constexpr bool is_named_system_type(std::int32_t code) {
 // A rule whose connective is 0 folds its terms with the s-norm (OR); any
 // other connective, with the t-norm (AND).
 constexpr bool combines_with_snorm(std::int32_t connective) { return connective == 0; }
+
+// Whether a rule of this connective folds its terms with the min t-norm
+// (operators::min_step) or the max s-norm (operators::max_step), given the
+// system's t-norm and s-norm class codes: folds whose steps never fail, so
+// a fast path may make them in place of the norm routine.
+constexpr bool folds_by_min_or_max(std::int32_t connective, std::int32_t tnorm_class,
+                                   std::int32_t snorm_class) {
+  return combines_with_snorm(connective)
+             ? snorm_class == static_cast<std::int32_t>(operators::SNormClass::Max)
+             : tnorm_class == static_cast<std::int32_t>(operators::TNormClass::Min);
+}
 
 // An absent term grades every sample with the connective value: the neutral
 // element of the fold for the connectives 0 (OR) and 1 (AND).
